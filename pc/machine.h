@@ -30,6 +30,7 @@ constexpr uint16_t kBiosDataSegment = 0x0040;
 struct Registers {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, ds = 0, es = 0;
   bool carry = false;
+  bool zero = false;   // the zero flag: INT 16h key check answers with it
 
   uint8_t AL() const { return ax & 0xFF; }
   uint8_t AH() const { return ax >> 8; }
