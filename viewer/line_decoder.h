@@ -1,0 +1,45 @@
+// Line decoding: the kind of a stored line, its text form (fragments
+// expanded, tabs as eight blanks, colour codes kept or dropped) and the
+// reading of run-line triplets. No read ever leaves the text block.
+#pragma once
+
+#include <cstdint>
+
+#include "base/len_string.h"
+
+namespace viewer {
+
+struct LineDecoderState {
+  bool isAttrRunLine;
+  bool isCharRunLine;
+  bool isRunLine;
+  bool isVerbatimLine;
+  uint8_t runAttr;
+  uint8_t runChar;
+  uint8_t runCount;
+  uint8_t runBytes;
+};
+extern LineDecoderState decoder;
+
+void LineDecoderInit();
+
+// Positions are offsets in the text block, counted from 0. A position at or
+// past the block's end reads as a CR, so every walk ends at the block's end.
+using TextPos = uint32_t;
+uint8_t TextByteAt(TextPos p);
+// The lineOffset entry of line n (1..lineCount).
+TextPos LineStart(uint16_t n);
+
+uint16_t SelectTextBlock(uint16_t n);
+void ClassifyLine(TextPos p);
+void ClearRunLineFlags();
+bool EscapeAt(TextPos p);
+uint8_t ReadEscapedByte(TextPos& p);
+void ReadRunTriplet(TextPos& p);
+uint8_t PrintableChar(uint8_t c);
+LenString GetLineText(uint16_t n, bool keepCodes);
+uint16_t ProgramMarkerLength(const LenString& s);
+// The characters of fragment code b (127..254).
+LenString FragmentText(uint8_t b);
+
+}  // namespace viewer

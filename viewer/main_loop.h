@@ -1,0 +1,20 @@
+// The viewer's top-level key loop and the moves of the window over the book.
+#pragma once
+
+#include <cstdint>
+
+namespace viewer {
+
+struct MainLoopState {
+  uint8_t lastKey;
+};
+extern MainLoopState mainLoop;
+
+void MainLoopInit();
+void MainLoop();
+void ScrollTextArea(bool down);
+void ScrollLeftBy8();
+void ScrollRightBy8();
+void ScrollDownOneLine();
+
+}  // namespace viewer

@@ -1,0 +1,22 @@
+// Prompts on the last screen row: a message that waits for Esc, a one-line
+// text entry and a yes/no question.
+#pragma once
+
+#include <cstdint>
+
+#include "base/len_string.h"
+
+namespace viewer {
+
+struct PromptState {
+  uint8_t promptCancelled;  // the key that ended the last entry; 27 means Esc
+  uint8_t promptKey;
+};
+extern PromptState prompts;
+
+void PromptsInit();
+void ShowMessageWaitEsc(const LenString& message);
+LenString InputLine(const LenString& prompt, const LenString& def);
+void AskYesNo(const LenString& question, bool& answer);
+
+}  // namespace viewer
