@@ -27,6 +27,9 @@ void ScreenUnitInit();
 void WaitForRetrace();
 // Offset of the cell (x, y) from the start of videoSegment, in 16 bits.
 uint16_t CellAddress(uint8_t x, uint8_t y);
+// Bytes of video memory that the screen's rows of 80 cells cover from offset
+// 0 (within the segment's 32 KiB). Every access past them is cut off.
+uint32_t VideoAreaBytes();
 
 uint8_t GetVideoMode();
 // Display class 0 to 8 from the BIOS probes.
