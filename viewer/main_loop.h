@@ -12,6 +12,8 @@ extern MainLoopState mainLoop;
 
 void MainLoopInit();
 void MainLoop();
+// The question "Quit? (Y/N)" on the bottom row (Esc in a book without a menu).
+void QuitQuestion();
 void ScrollTextArea(bool down);
 void ScrollLeftBy8();
 void ScrollRightBy8();

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace viewer {
 
 void ProgramMain();          // the entry routine; ends the process with exit code 0
 void RunViewer();            // ViewerSetup, MainLoop, RestoreScreen
 void ViewerSetup();
-void ViewerUnitInit();       // nothing to do
+void ViewerUnitInit();       // every viewer module to its program-start state
 void InitTextScreen();
 void DetectDisplayKind();
 void ApplyStartupColours();
@@ -18,5 +19,10 @@ void SetColourScheme(uint8_t scheme);
 void SetPromptAttr();
 void UseNormalAttr();
 void RestoreScreen();
+
+// Reads the first six characters of text as a whole number: an optional "+"
+// or "-" and decimal digits, or "$" and hexadecimal digits. False when they
+// are anything else.
+bool ReadWholeNumber(const std::string& text, int32_t& number);
 
 }  // namespace viewer

@@ -1,0 +1,27 @@
+// The nineteen colour schemes of the page and the bars: each a set of the
+// five attributes for plain, bold, italic and underlined text and for the
+// two bars, plus the attribute of the prompts that goes with the book's scheme.
+#pragma once
+
+#include <cstdint>
+
+namespace viewer {
+
+struct ColourScheme {
+  uint8_t normalAttr;
+  uint8_t boldAttr;
+  uint8_t italicAttr;
+  uint8_t underlineAttr;
+  uint8_t barAttr;
+};
+
+constexpr uint8_t kLastColourScheme = 18;
+extern const ColourScheme kColourSchemes[kLastColourScheme + 1];
+
+// The row of the table for scheme number scheme: a number above 18 gives
+// scheme 18; scheme 0 on a display without colour shows italic and underline
+// in the bold attribute, since the monochrome screen has no colours to tell
+// them apart.
+ColourScheme ColourSchemeRow(uint8_t scheme, bool colourDisplay);
+
+}  // namespace viewer

@@ -1,0 +1,259 @@
+// The viewer's top-level key loop: one key at a time, upper-cased, moves the
+// window over the book (line, page, start, end, sideways), cycles the colour
+// scheme, starts the other commands, and asks before quitting.
+#include "viewer/main_loop.h"
+
+#include "pc/console.h"
+#include "pc/process.h"
+#include "screen/cursor_control.h"
+#include "screen/key_input.h"
+#include "screen/screen_writer.h"
+#include "viewer/bars.h"
+#include "viewer/info_window.h"
+#include "viewer/page_painter.h"
+#include "viewer/search.h"
+#include "viewer/section_menu.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+MainLoopState mainLoop;
+
+namespace {
+
+constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9, kBlank = 32;
+
+// Scan codes of the extended keys, as they arrive after upper-casing.
+constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
+constexpr uint8_t kScanPgUp = 0x49, kScanPgDn = 0x51, kScanHome = 0x47, kScanEnd = 0x4F;
+constexpr uint8_t kScanF10 = 0x44;
+constexpr uint8_t kScanShiftF1 = 0x54;  // also Ctrl-Right (74h)
+constexpr uint8_t kScanShiftF3 = 0x56;  // also Ctrl-PgDn (76h)
+constexpr uint8_t kScanDel = 0x53;      // also Ctrl-Left (73h)
+constexpr uint8_t kScanCtrlPgUp = 0x84;
+constexpr uint8_t kScanAltC = 0x2E;
+constexpr uint8_t kScanShiftTab = 0x0F;
+
+constexpr uint8_t kRightmostOffset = 185;  // the last offset that may still grow
+
+// a to z lose 20h, the scan codes of extended keys included.
+uint8_t UpperKey(uint8_t key) { return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key; }
+
+uint8_t PageLines() { return static_cast<uint8_t>(view.screenRows - 3); }
+
+void MoveWindowTo(uint16_t firstLine) {
+  view.curLine = firstLine;
+  view.topLine = static_cast<uint16_t>(firstLine - 1);
+}
+
+void LineUp() {
+  if (view.topLine == 0) return;
+  ScrollTextArea(true);
+  --view.topLine;
+  --view.curLine;
+  DrawLine(static_cast<uint16_t>(view.topLine + 1), 2);
+}
+
+void PageDown() {
+  if (uint32_t{view.curLine} + PageLines() >= view.totalLines) return;
+  view.topLine = static_cast<uint16_t>(view.topLine + PageLines());
+  view.curLine = static_cast<uint16_t>(view.curLine + PageLines());
+  DrawPage();
+}
+
+void PageUp() {
+  if (view.topLine == 0) return;
+  if (view.curLine < view.screenRows - 2) {
+    MoveWindowTo(1);
+  } else {
+    view.topLine = static_cast<uint16_t>(view.topLine - PageLines());
+    view.curLine = static_cast<uint16_t>(view.curLine - PageLines());
+  }
+  DrawPage();
+}
+
+void GoHome() {
+  MoveWindowTo(1);
+  DrawPage();
+}
+
+// The book's last line on the last text row, when the book is longer than
+// the window.
+void GoEnd() {
+  if (view.screenRows - 2 >= view.totalLines) return;
+  MoveWindowTo(static_cast<uint16_t>(view.totalLines - PageLines()));
+  DrawPage();
+}
+
+void OneColumnLeft() {
+  if (view.hOffset == 0) return;
+  --view.hOffset;
+  DrawPage();
+}
+
+void OneColumnRight() {
+  if (view.hOffset > kRightmostOffset) return;
+  ++view.hOffset;
+  DrawPage();
+}
+
+// The next colour scheme of the book (in memory only), with the prompt
+// attribute that goes with it, and the screen redrawn.
+void CycleColours() {
+  BookDescriptor& book = *view.bookInfo;
+  book.colourSchemeNumber =
+      book.colourSchemeNumber >= 18 ? 0 : static_cast<uint8_t>(book.colourSchemeNumber + 1);
+  SetColourScheme(book.colourSchemeNumber);
+  SetPromptAttr();
+  DrawBars();
+  DrawPage();
+}
+
+void ExtendedKeyCommand(uint8_t key) {
+  switch (key) {
+    case kScanUp: LineUp(); break;
+    case kScanDown: ScrollDownOneLine(); break;
+    case kScanLeft: OneColumnLeft(); break;
+    case kScanRight: OneColumnRight(); break;
+    case kScanShiftF1: ScrollRightBy8(); break;
+    case kScanPgDn: PageDown(); break;
+    case kScanPgUp: PageUp(); break;
+    case kScanHome:
+    case kScanCtrlPgUp: GoHome(); break;
+    case kScanEnd:
+    case kScanShiftF3: GoEnd(); break;
+    case kScanAltC:
+      if (screen::IsColourDisplay()) CycleColours();
+      break;
+    case kScanShiftTab:
+    case kScanDel: ScrollLeftBy8(); break;
+    default: break;
+  }
+}
+
+void PlainKeyCommand(uint8_t key) {
+  const BookDescriptor& book = *view.bookInfo;
+  switch (key) {
+    case 'I': ShowInfoWindow(); break;
+    case 'F': SearchBook(); break;
+    case 'R':
+      if (!search.searchText.Empty()) {
+        search.repeatSearch = true;
+        SearchBook();
+        search.repeatSearch = false;
+      }
+      break;
+    case 'T':
+      if (book.outputOptions == 2 || book.outputOptions == 3) {
+        // Send to file: SendTextToFile is called here once it stands.
+      }
+      break;
+    case 'P':
+      if (book.outputOptions == 1 || book.outputOptions == 3) {
+        // Printing: PrintText is called here once it stands.
+      }
+      break;
+    case 'M':
+      if (book.menuEntryCount >= 2) ShowSectionMenu();
+      break;
+    case 'X':
+      // Program entries: SelectAndRunProgram is called here once it stands.
+      break;
+    case kBlank: ScrollDownOneLine(); break;
+    case kTab: ScrollRightBy8(); break;
+    case kEsc:
+      if (book.menuEntryCount >= 2) {
+        ShowSectionMenu();
+      } else {
+        QuitQuestion();
+      }
+      break;
+    default: break;  // Q ends the loop after the live fields are written
+  }
+}
+
+}  // namespace
+
+void MainLoopInit() { mainLoop.lastKey = 0; }
+
+void MainLoop() {
+  for (;;) {
+    mainLoop.lastKey = UpperKey(screen::GetKey());
+    if (screen::keyInput.extendedKey && mainLoop.lastKey == kScanF10) {
+      // F10 is the menu key and leaves a pending Enter repeat alone.
+      screen::keyInput.extendedKey = false;
+      mainLoop.lastKey = 'M';
+    } else if (search.enterRepeats) {
+      search.enterRepeats = !screen::keyInput.extendedKey && mainLoop.lastKey == kEnter;
+      if (search.enterRepeats) mainLoop.lastKey = 'R';
+    }
+    const bool extended = screen::keyInput.extendedKey;
+    if (extended) {
+      ExtendedKeyCommand(mainLoop.lastKey);
+    } else {
+      PlainKeyCommand(mainLoop.lastKey);
+    }
+    ShowPositionAndSection();
+    if (!extended && mainLoop.lastKey == 'Q') return;
+  }
+}
+
+// The question on the bottom row; Enter or Y ends the program, N or Esc
+// goes back to the page.
+void QuitQuestion() {
+  screen::MoveCursor(1, view.screenRows);
+  pc::ConsoleSetTextAttr(0x07);
+  WriteAtCursor(MakeLen("  Quit? (Y/N) Y  "));
+  screen::MoveCursor(static_cast<uint8_t>(screen::CursorColumn() - 3), screen::CursorRow());
+  screen::ShowCursor();
+  for (;;) {
+    mainLoop.lastKey = UpperKey(screen::GetKey());
+    const uint8_t key = mainLoop.lastKey;
+    if (key == kEnter || key == 'Y') {
+      RestoreScreen();
+      pc::ExitProgram(0);
+    }
+    if (key == kEsc || key == 'N') break;
+  }
+  screen::HideCursor();
+  DrawBars();
+}
+
+// Rows 2 to screenRows - 1 move by one row through the console's line
+// insert (down) or delete (up); the row that opens is blank in normalAttr.
+void ScrollTextArea(bool down) {
+  UseNormalAttr();
+  pc::ConsoleSetWindow(1, 2, 80, static_cast<uint8_t>(view.screenRows - 1));
+  pc::ConsoleGotoXY(1, 1);
+  if (down) {
+    pc::ConsoleInsertLine();
+  } else {
+    pc::ConsoleDeleteLine();
+  }
+  pc::ConsoleSetWindow(1, 1, 80, view.screenRows);
+}
+
+void ScrollLeftBy8() {
+  view.hOffset = view.hOffset >= 8 ? static_cast<uint8_t>(view.hOffset - 8) : 0;
+  DrawPage();
+}
+
+void ScrollRightBy8() {
+  if (view.hOffset > kRightmostOffset) return;
+  view.hOffset = static_cast<uint8_t>(view.hOffset + 8);
+  DrawPage();
+}
+
+// One line further, when the book's last line is not yet on the last text
+// row: the text moves up and only the line that comes into view is drawn.
+void ScrollDownOneLine() {
+  if (uint32_t{view.topLine} + view.screenRows - 2 >= view.totalLines) return;
+  ScrollTextArea(false);
+  ++view.curLine;
+  ++view.topLine;
+  DrawLine(static_cast<uint16_t>(view.topLine + view.screenRows - 2),
+           static_cast<uint8_t>(view.screenRows - 1));
+}
+
+}  // namespace viewer

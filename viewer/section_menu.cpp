@@ -1,0 +1,330 @@
+// The section menu: a full-screen pick list of the book's sections in one,
+// two or three columns under a shaded header of banner lines, and the
+// preparation of the section names to one common width.
+#include "viewer/section_menu.h"
+
+#include "pc/console.h"
+#include "pc/process.h"
+#include "screen/cursor_control.h"
+#include "screen/key_input.h"
+#include "screen/screen_writer.h"
+#include "screen/window_stack.h"
+#include "viewer/bars.h"
+#include "viewer/book_blocks.h"
+#include "viewer/page_painter.h"
+#include "viewer/startup.h"
+#include "viewer/status_prompts.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+SectionMenuModuleState sectionMenu;
+
+namespace {
+
+constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
+constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
+constexpr uint8_t kScanHome = 0x47, kScanEnd = 0x4F;
+
+constexpr uint8_t kLightShade = 0xB0, kMediumShade = 0xB1, kDarkShade = 0xB2;
+constexpr uint8_t kFullBlock = 0xDB, kUpperHalf = 0xDF, kLowerHalf = 0xDC;
+constexpr uint8_t kPanelWidth = 41;
+constexpr uint8_t kThreeColumnNameWidth = 22;
+constexpr uint8_t kFrameSingle = 1;
+
+// The counts of the descriptor's tables, taken as at most their slots so
+// that no slot outside them is read or changed.
+uint8_t MenuEntries() {
+  const uint8_t n = view.bookInfo->menuEntryCount;
+  return n > kMaxMenuEntries ? kMaxMenuEntries : n;
+}
+uint8_t BannerLines() {
+  const uint8_t t = view.bookInfo->bannerLineCount;
+  return t > kMaxBannerLines ? kMaxBannerLines : t;
+}
+
+LenString NameOf(uint8_t k) { return SlotText(view.bookInfo->sectionNames[k - 1]); }
+void SetName(uint8_t k, const LenString& s) { SetSlot(view.bookInfo->sectionNames[k - 1], s); }
+
+uint8_t UpperKey(uint8_t key) { return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key; }
+
+// The pair of menu colours and the highlight for the book's menu style.
+void ChooseMenuColours(SectionMenuState& menu) {
+  if (!screen::IsColourDisplay()) {
+    menu.menuFg = 15;
+    menu.menuBg = 0;
+    menu.menuSelectAttr = 0x70;
+    return;
+  }
+  struct Pair {
+    uint8_t fg, bg, selectAttr;
+  };
+  static constexpr Pair kPairs[11] = {
+      {0, 0, 0},           // unused: s counts from 1
+      {15, 1, 0x30}, {7, 0, 0x30}, {7, 0, 0x40}, {15, 4, 0x30}, {15, 2, 0x02},
+      {2, 0, 0x70},  {2, 0, 0x20}, {15, 6, 0xE0}, {15, 9, 0x0F}, {15, 9, 0xF0},
+  };
+  BookDescriptor& book = *view.bookInfo;
+  if (book.menuStyle > 50) book.menuStyle = 1;
+  uint8_t s = book.menuStyle % 10;
+  if (s == 0) s = 10;
+  menu.menuFg = kPairs[s].fg;
+  menu.menuBg = kPairs[s].bg;
+  menu.menuSelectAttr = kPairs[s].selectAttr;
+}
+
+// Columns, their starting screen columns and the row above the entries,
+// from the number of entries and the common name width; three columns cut
+// longer names to 22 characters first.
+void LayOutMenu(SectionMenuState& menu) {
+  const uint8_t n = MenuEntries();
+  if (n <= 16) {
+    const uint8_t h = sectionMenu.sectionNameWidth / 2;
+    menu.columnCount = 1;
+    menu.firstColumnCount = n;
+    menu.secondColumnEnd = n;
+    menu.columnX[0] = menu.columnX[1] = menu.columnX[2] = static_cast<uint8_t>(41 - h);
+    int base = 14 - n / 2;
+    if (n < 7) --base;
+    if (n == 16) ++base;
+    menu.baseRow = static_cast<uint8_t>(base);
+  } else if (n <= 32) {
+    const uint8_t h = sectionMenu.sectionNameWidth / 2;
+    menu.columnCount = 2;
+    menu.firstColumnCount = static_cast<uint8_t>(n - n / 2);
+    menu.secondColumnEnd = n;
+    menu.columnX[0] = static_cast<uint8_t>(21 - h);
+    menu.columnX[1] = menu.columnX[2] = static_cast<uint8_t>(61 - h);
+    int base = 14 - menu.firstColumnCount / 2;
+    if (n > 30) ++base;
+    menu.baseRow = static_cast<uint8_t>(base);
+  } else {
+    if (sectionMenu.sectionNameWidth > kThreeColumnNameWidth) {
+      for (uint8_t k = 1; k <= n; ++k) {
+        BookDescriptor& book = *view.bookInfo;
+        if (book.sectionNames[k - 1].length > kThreeColumnNameWidth) {
+          book.sectionNames[k - 1].length = kThreeColumnNameWidth;
+        }
+      }
+      sectionMenu.sectionNameWidth = kThreeColumnNameWidth;
+    }
+    const uint8_t h = sectionMenu.sectionNameWidth / 2;
+    menu.columnCount = 3;
+    menu.firstColumnCount = static_cast<uint8_t>(n / 3 + (n % 3 != 0 ? 1 : 0));
+    const uint8_t r = static_cast<uint8_t>(n - menu.firstColumnCount);
+    menu.secondColumnEnd = static_cast<uint8_t>(menu.firstColumnCount + r / 2 + (r % 2));
+    menu.columnX[0] = static_cast<uint8_t>(17 - h);
+    menu.columnX[1] = static_cast<uint8_t>(41 - h);
+    menu.columnX[2] = static_cast<uint8_t>(65 - h);
+    menu.baseRow = static_cast<uint8_t>(14 - menu.firstColumnCount / 2);
+  }
+}
+
+// The column (0-based) and the place within it of entry k.
+void PlaceOf(const SectionMenuState& menu, uint8_t k, uint8_t& column, uint8_t& place) {
+  if (menu.columnCount == 1 || k <= menu.firstColumnCount) {
+    column = 0;
+    place = k;
+  } else if (menu.columnCount == 2 || k <= menu.secondColumnEnd) {
+    column = 1;
+    place = static_cast<uint8_t>(k - menu.firstColumnCount);
+  } else {
+    column = 2;
+    place = static_cast<uint8_t>(k - menu.secondColumnEnd);
+  }
+}
+
+void DrawHeader(const SectionMenuState& menu) {
+  const uint8_t t = BannerLines();
+  if (t < 1) return;
+  const uint8_t attr = screen::ComposeAttr(menu.menuFg, menu.menuBg);
+  auto headerRow = [&](uint8_t row, uint8_t panelChar) {
+    LenString s = MenuShadeBar(1);
+    Append(s, Repeat(panelChar, kPanelWidth));
+    Append(s, MenuShadeBar(2));
+    screen::WriteStrAttr(1, row, attr, s);
+  };
+  headerRow(1, kUpperHalf);
+  for (uint8_t k = 1; k <= t; ++k) {
+    headerRow(static_cast<uint8_t>(k + 1), ' ');
+    screen::WriteCentredColours(1, 80, static_cast<uint8_t>(k + 1), 14, menu.menuBg,
+                                SlotText(view.bookInfo->bannerLines[k - 1]));
+  }
+  headerRow(static_cast<uint8_t>(t + 2), kLowerHalf);
+}
+
+// The entry that a cursor key moves the highlight to from k.
+uint8_t MovedEntry(const SectionMenuState& menu, uint8_t key, uint8_t k) {
+  const int n = MenuEntries();
+  const int f = menu.firstColumnCount;
+  const int e = menu.secondColumnEnd;
+  auto atMostN = [n](int v) { return static_cast<uint8_t>(v > n ? n : v); };
+  switch (key) {
+    case kScanUp: return k == 1 ? static_cast<uint8_t>(n) : static_cast<uint8_t>(k - 1);
+    case kScanDown: return k >= n ? 1 : static_cast<uint8_t>(k + 1);
+    case kScanHome: return 1;
+    case kScanEnd: return static_cast<uint8_t>(n);
+    case kScanLeft:
+    case kScanRight:
+      if (menu.columnCount == 2) return k > f ? static_cast<uint8_t>(k - f) : atMostN(k + f);
+      if (menu.columnCount == 3) {
+        if (key == kScanLeft) {
+          if (k <= f) return atMostN(k + e);
+          if (k <= e) return static_cast<uint8_t>(k - f);
+          return static_cast<uint8_t>(k - e + f);
+        }
+        if (k <= f) return static_cast<uint8_t>(k + f);
+        if (k <= e) return atMostN(k - f + e);
+        return static_cast<uint8_t>(k - e);
+      }
+      return k;
+    default: return k;
+  }
+}
+
+}  // namespace
+
+void SectionMenuInit() { sectionMenu.sectionNameWidth = 0; }
+
+void TrimRight(LenString& s) {
+  while (s.length > 0 && s.text[s.length - 1] == ' ') --s.length;
+}
+
+// Trims names 1 to menuEntryCount in the descriptor and answers the
+// greatest length among them.
+uint8_t LongestSectionName() {
+  const uint8_t n = MenuEntries();
+  uint8_t longest = 0;
+  for (uint8_t k = 1; k <= n; ++k) {
+    LenString name = NameOf(k);
+    TrimRight(name);
+    SetName(k, name);
+    if (name.length > longest) longest = name.length;
+  }
+  return longest;
+}
+
+// Every name trimmed, then padded with blanks to the longest one's length,
+// so that entries and their highlight are equally wide.
+void PadSectionNames() {
+  sectionMenu.sectionNameWidth = LongestSectionName();
+  const uint8_t n = MenuEntries();
+  for (uint8_t k = 1; k <= n; ++k) {
+    LenString name = NameOf(k);
+    Append(name, screen::FillString(' ', static_cast<uint8_t>(sectionMenu.sectionNameWidth -
+                                                              name.length)));
+    SetName(k, name);
+  }
+}
+
+// The whole menu, from its colours to the redrawn bars and page; Enter puts
+// the chosen section's first line at the top of the text window.
+void ShowSectionMenu() {
+  screen::BrightBackgroundOn(view.DisplayKind);
+  SectionMenuState menu{};
+  ChooseMenuColours(menu);
+  screen::FillArea(1, 1, 80, view.screenRows, menu.menuFg, menu.menuBg, ' ');
+  RunMenuPickList(menu);
+  if (prompts.promptCancelled != 27) {
+    uint16_t first = view.bookInfo->sectionStart[view.selectedSection - 1].Get();
+    // A damaged section table may name a line outside the book.
+    if (first < 1) first = 1;
+    if (first > view.totalLines && view.totalLines >= 1) first = view.totalLines;
+    view.curLine = first;
+    view.topLine = static_cast<uint16_t>(first - 1);
+  }
+  DrawBars();
+  DrawPage();
+}
+
+void RunMenuPickList(SectionMenuState& menu) {
+  LayOutMenu(menu);
+
+  const uint8_t attr = screen::ComposeAttr(menu.menuFg, menu.menuBg);
+  screen::DrawFrame(1, 1, 80, view.screenRows, menu.menuFg, menu.menuBg, kFrameSingle);
+  DrawHeader(menu);
+  const uint8_t n = MenuEntries();
+  const uint8_t selected = view.selectedSection;
+  for (uint8_t k = 1; k <= n; ++k) {
+    view.selectedSection = k;
+    DrawMenuItem(menu);
+  }
+  view.selectedSection = selected;
+  DrawMenuItemSelected(menu);
+  pc::ConsoleSetTextAttr(attr);
+  CentreOnRow(1, 80, view.screenRows, attr,
+              MakeLen(" Select with arrow keys, Enter to accept, Esc to cancel, Q to quit "));
+
+  for (;;) {
+    const uint8_t key = UpperKey(screen::GetKey());
+    const bool extended = screen::keyInput.extendedKey;
+    DrawMenuItem(menu);
+    if (extended) view.selectedSection = MovedEntry(menu, key, view.selectedSection);
+    DrawMenuItemSelected(menu);
+    if (extended) continue;
+    if (key == kEsc) {
+      prompts.promptCancelled = 27;
+      break;
+    }
+    if (key == 'Q') {
+      RestoreScreen();
+      pc::ExitProgram(0);
+    }
+    if (key == kEnter) {
+      prompts.promptCancelled = 0;
+      break;
+    }
+  }
+  screen::HideCursor();
+}
+
+// Side 1: the left bar of 20 characters; any other side: the right one of 19.
+// Menu styles up to 10 give a gradient that darkens towards the panel.
+LenString MenuShadeBar(uint8_t side) {
+  const uint8_t style = view.bookInfo->menuStyle;
+  const uint8_t width = side == 1 ? 20 : 19;
+  if (style > 10) {
+    uint8_t ch = kFullBlock;
+    if (style <= 20) ch = kLightShade;
+    else if (style <= 30) ch = kMediumShade;
+    else if (style <= 40) ch = kDarkShade;
+    return Repeat(ch, width);
+  }
+  LenString s;
+  if (side == 1) {
+    Append(s, Repeat(kLightShade, 11));
+    Append(s, Repeat(kMediumShade, 5));
+    Append(s, Repeat(kDarkShade, 3));
+    Append(s, kFullBlock);
+  } else {
+    Append(s, kFullBlock);
+    Append(s, Repeat(kDarkShade, 3));
+    Append(s, Repeat(kMediumShade, 5));
+    Append(s, Repeat(kLightShade, 10));
+  }
+  return s;
+}
+
+uint8_t MenuItemColumn(const SectionMenuState& menu) {
+  uint8_t column = 0, place = 0;
+  PlaceOf(menu, view.selectedSection, column, place);
+  return menu.columnX[column];
+}
+
+uint8_t MenuItemRow(const SectionMenuState& menu) {
+  uint8_t column = 0, place = 0;
+  PlaceOf(menu, view.selectedSection, column, place);
+  return static_cast<uint8_t>(menu.baseRow + place);
+}
+
+void DrawMenuItem(const SectionMenuState& menu) {
+  screen::WriteStrAttr(MenuItemColumn(menu), MenuItemRow(menu),
+                       screen::ComposeAttr(menu.menuFg, menu.menuBg), NameOf(view.selectedSection));
+}
+
+void DrawMenuItemSelected(const SectionMenuState& menu) {
+  screen::WriteStrAttr(MenuItemColumn(menu), MenuItemRow(menu), menu.menuSelectAttr,
+                       NameOf(view.selectedSection));
+}
+
+}  // namespace viewer

@@ -1,0 +1,197 @@
+// The program's entry and the viewer's start-up and end: the modules'
+// initialisations in their fixed order, the text screen's set-up, the choice
+// of the colour scheme (book, display, command line) and the screen's return
+// to DOS.
+#include "viewer/startup.h"
+
+#include <string>
+
+#include "pc/console.h"
+#include "pc/machine.h"
+#include "pc/process.h"
+#include "screen/cursor_control.h"
+#include "screen/key_input.h"
+#include "screen/screen_writer.h"
+#include "screen/window_stack.h"
+#include "viewer/bars.h"
+#include "viewer/line_decoder.h"
+#include "viewer/main_loop.h"
+#include "viewer/output_range.h"
+#include "viewer/page_painter.h"
+#include "viewer/search.h"
+#include "viewer/section_menu.h"
+#include "viewer/send_to_file.h"
+#include "viewer/status_prompts.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+namespace {
+
+constexpr uint16_t kBiosRowsOffset = 0x0084;  // screen rows minus one, in the BIOS data area
+constexpr uint8_t kFewestRows = 4;            // top bar, two text rows, bottom bar
+constexpr uint8_t kFallbackRows = 25;         // for a BIOS that keeps no row count
+
+}  // namespace
+
+void ProgramMain() {
+  // The language runtime's start-up has run by now; the text console comes first.
+  pc::ConsoleInit();
+  // Printer stream: LPT1 opened for raw output belongs here, with printing.
+  screen::ScreenUnitInit();
+  screen::WindowUnitInit();
+  screen::KeyInputUnitInit();
+  ViewerUnitInit();
+  // Swap core: SwapUnitInit (its exit handler), the launcher's hooks
+  // swapRun := RunSwapped, swapPrepare := PrepareSwap, swapRelease :=
+  // ReleaseSwap, and useEms := true belong here, with the launcher.
+  RunViewer();
+  pc::ExitProgram(0);
+}
+
+void RunViewer() {
+  ViewerSetup();
+  MainLoop();
+  RestoreScreen();
+}
+
+// Every viewer module back to its program-start state, so that the program
+// and each test begin clean.
+void ViewerUnitInit() {
+  ViewerStateInit();
+  LineDecoderInit();
+  MainLoopInit();
+  SectionMenuInit();
+  PromptsInit();
+  OutputRangeInit();
+  SearchInit();
+  SendToFileInit();
+}
+
+void ViewerSetup() {
+  view.savedAttr = pc::ConsoleTextAttr();
+  InitTextScreen();
+  search.searchGlobal = true;
+  const pc::ProgramLayout& layout = pc::Layout();
+  view.bookInfo = reinterpret_cast<BookDescriptor*>(pc::Host(layout.bookDescriptor));
+  view.bookText = reinterpret_cast<BookText*>(pc::Host(layout.bookText));
+  view.fragmentTable = reinterpret_cast<const FragmentTable*>(pc::Host(layout.fragmentTable));
+  ApplyStartupColours();
+  view.totalLines = view.bookInfo->lineCount.Get();
+  search.searchText = LenString{};
+  sendToFile.outputFileName = LenString{};
+  view.hOffset = 0;
+  UseNormalAttr();
+  if (screen::IsColourDisplay()) {
+    view.matchAttr = screen::ComposeAttr(0, 3);
+    SetPromptAttr();
+  } else {
+    view.matchAttr = screen::ComposeAttr(0, 7);
+    view.promptAttr = screen::ComposeAttr(15, 0);
+  }
+  screen::FillArea(1, 1, 80, view.screenRows, 7, 0, ' ');
+  screen::HideCursor();
+  view.curLine = 1;
+  view.topLine = 0;
+  view.selectedSection = 1;
+  view.marginString = Left(screen::FillString(' ', view.bookInfo->leftMargin), 80);
+  PadSectionNames();
+  if (view.bookInfo->menuEntryCount >= 2) {
+    ShowSectionMenu();
+  } else {
+    DrawBars();
+    DrawPage();
+  }
+}
+
+// Text mode, the row count from the BIOS, the display kind with blinking
+// off, and the cursor hidden.
+void InitTextScreen() {
+  if (screen::GetVideoMode() > 7) pc::ConsoleTextMode(3);
+  uint8_t rows = pc::ReadByte({pc::kBiosDataSegment, kBiosRowsOffset});
+  switch (rows) {
+    case 24: rows = 25; break;
+    case 42: rows = 43; break;
+    case 49: rows = 50; break;
+    default: break;
+  }
+  // A BIOS that keeps no row count there (MDA, CGA) leaves 0: such a
+  // screen has the standard 25 rows.
+  if (rows < kFewestRows) rows = kFallbackRows;
+  view.screenRows = rows;
+  DetectDisplayKind();
+  screen::HideCursor();
+}
+
+void DetectDisplayKind() {
+  if (!screen::IsColourDisplay()) {
+    view.DisplayKind = 1;
+  } else {
+    view.DisplayKind = screen::IsEgaOrVga() ? 3 : 2;
+  }
+  screen::BrightBackgroundOn(view.DisplayKind);
+}
+
+bool ReadWholeNumber(const std::string& text, int32_t& number) {
+  const std::string s = text.substr(0, 6);
+  std::size_t i = 0;
+  int32_t value = 0;
+  if (!s.empty() && s[0] == '$') {
+    i = 1;
+    if (i == s.size()) return false;
+    for (; i < s.size(); ++i) {
+      const char c = s[i];
+      int digit;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      else return false;
+      value = value * 16 + digit;
+    }
+    number = value;
+    return true;
+  }
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    i = 1;
+  }
+  if (i == s.size()) return false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  number = negative ? -value : value;
+  return true;
+}
+
+// The book's scheme on a colour display, scheme 0 otherwise; a single
+// command-line number 0 to 18 overrides both, any other single argument
+// ends the program with the list of valid numbers.
+void ApplyStartupColours() {
+  SetColourScheme(screen::IsColourDisplay() ? view.bookInfo->colourSchemeNumber : 0);
+  if (pc::ArgumentCount() != 1) return;
+  int32_t number = 0;
+  if (ReadWholeNumber(pc::Argument(1), number) && number >= 0 && number <= 18) {
+    SetColourScheme(static_cast<uint8_t>(number));
+    return;
+  }
+  RestoreScreen();
+  pc::ConsoleWrite("\r\nValid colours 0..");
+  pc::ConsoleWrite(std::to_string(18));
+  pc::ConsoleWrite("\r\n");
+  pc::ExitProgram(0);
+}
+
+void UseNormalAttr() { pc::ConsoleSetTextAttr(view.normalAttr); }
+
+// Blinking back on, the cursor shown, the console's attribute of the start,
+// and the screen cleared in it.
+void RestoreScreen() {
+  screen::BrightBackgroundOff(view.DisplayKind);
+  screen::ShowCursor();
+  pc::ConsoleSetTextAttr(view.savedAttr);
+  pc::ConsoleClear();
+}
+
+}  // namespace viewer
