@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace pc {
@@ -46,5 +47,11 @@ void ConsoleSetBreakCheck(bool on);
 
 // DOS handle 1: the host's standard output when redirected, else the console.
 void StdOutWrite(std::string_view text);
+// Where standard output goes: a host sets a sink (the host's redirected
+// standard output, a test's capture); an empty one means the console.
+void SetStdOutSink(std::function<void(std::string_view)> sink);
+
+// How many bells (BEL) the console has sounded since its initialisation.
+unsigned ConsoleBellCount();
 
 }  // namespace pc

@@ -1,0 +1,1 @@
+// The host settings (filled in below).

@@ -1,0 +1,95 @@
+// The state of the virtual PC: memory, the display adapter and its BIOS, the
+// keyboard, the console, the DOS memory arena and the program's heap and
+// exit chain, in one plain struct per part, gathered in Machine.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "pc/machine.h"
+#include "pc/process.h"
+
+namespace pc {
+
+// The display adapter and what its BIOS keeps outside the BIOS data area.
+struct DisplayState {
+  Adapter adapter = Adapter::kVgaColour;
+  bool mono = false;              // a monochrome adapter (mode 7)
+  bool blinkEnabled = true;       // attribute bit 7: blinking (true) or bright background
+  uint8_t cgaModeControl = 0x29;  // the last byte written to port 3D8h
+  uint8_t statusReads = 0;        // counts reads of port 3DAh; the retrace bits follow it
+  int rows = 25;                  // text rows shown: 25, or 43/50 with the 8x8 font
+};
+
+// The keyboard beside its BIOS buffer (which lives in the BIOS data area).
+struct KeyboardState {
+  bool breakPending = false;      // Ctrl-Break seen and not yet taken by the break check
+};
+
+// The console's own state; the cursor is the BIOS cursor.
+struct ConsoleState {
+  uint8_t windowLeft = 0, windowTop = 0, windowRight = 79, windowBottom = 24;  // 0-based
+  uint8_t textAttr = 0x07;
+  uint8_t startAttr = 0x07;       // the attribute found at start, restored by a text-mode switch
+  uint16_t lastMode = 3;
+  bool retraceWait = false;
+  bool breakCheck = true;
+  uint8_t pendingScan = 0;        // the second half of an extended key read
+  bool pendingScanValid = false;
+  unsigned bells = 0;             // BEL characters written
+  std::function<void(std::string_view)> stdOutSink;  // empty: standard output goes to the console
+};
+
+constexpr int kHeapBlocks = 128;
+
+// A block of the program's heap in use: offset from the heap start and size.
+struct HeapBlock {
+  uint16_t offset = 0;
+  uint16_t bytes = 0;
+};
+
+// The DOS memory arena, the program as loaded, its heap and its exit chain.
+struct ProcessState {
+  uint16_t firstMcb = 0;          // the segment of the first memory control block
+  bool loaded = false;
+  ProgramLayout layout;
+  HeapBlock heapBlocks[kHeapBlocks] = {};  // in use, in order of offset
+  int heapBlockCount = 0;
+  ExitHandler exitHandler = nullptr;
+};
+
+struct Machine {
+  MachineConfig config;
+  uint8_t memory[kMemorySize] = {};
+  bool interruptsEnabled = true;
+  FrontEnd* frontEnd = nullptr;
+  DisplayState display;
+  KeyboardState keyboard;
+  ConsoleState console;
+  ProcessState process;
+};
+
+// The services behind Interrupt and the ports, one per part of the machine.
+void DisplayInit();                           // power-on state of the adapter and its BIOS
+void KeyboardInit();                          // an empty BIOS key buffer
+void VideoInterrupt(Registers& r);            // INT 10h
+void EquipmentInterrupt(Registers& r);        // INT 11h
+void KeyboardInterrupt(Registers& r);         // INT 16h
+void IdleInterrupt(Registers& r);             // INT 28h
+void DosInterrupt(Registers& r);              // INT 21h
+bool DisplayReadPort(uint16_t port, uint8_t* value);
+bool DisplayWritePort(uint16_t port, uint8_t value);
+
+// What the display shows now: the segment of the current text mode's video
+// memory and the number of text rows.
+uint16_t ActiveVideoSegment();
+int ActiveRows();
+bool AdapterIsEgaOrVga();                     // the 8x8 font and the EGA BIOS are there
+
+// The console's break check: at a key read or a console write with the
+// Ctrl-Break flag set, "^C" and a line end, then ExitProgram(255).
+void ConsoleCheckBreak();
+
+}  // namespace pc
