@@ -70,6 +70,7 @@ struct MachineConfig {
   std::string driveCRoot = "/";           // host directory that is C:\ .
   std::string workingDirectory;           // host directory; empty: the process's own
   std::vector<std::string> environment;   // "NAME=value", host form
+  std::string programName = "C:\\BOOKVIEW.EXE";  // DOS form, behind the environment
 };
 
 struct Machine;  // defined in pc/machine_state.h
