@@ -1,0 +1,211 @@
+// The viewer's start-up: the command-line number, the text screen's row
+// count and display kind, the colour choice and the first screen.
+#include "viewer/startup.h"
+
+#include "pc/bios_data.h"
+#include "screen/cursor_control.h"
+#include "viewer/section_menu.h"
+#include "viewer/startup_test_fixture.h"
+
+namespace viewer::testing {
+namespace {
+
+TEST(ReadWholeNumberTest, SignDecimalOrHexInTheFirstSixCharacters) {
+  struct Case {
+    const char* text;
+    bool isNumber;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"7", true, 7},          {"0", true, 0},          {"18", true, 18},
+      {"19", true, 19},        {"-1", true, -1},        {"+5", true, 5},
+      {"-0", true, 0},         {"274", true, 274},      {"0000012", true, 1},
+      {"1234567", true, 123456}, {"$12", true, 18},     {"$ff", true, 255},
+      {"$FFFFF", true, 0xFFFFF}, {"$1234567", true, 0x12345},
+      {"abc", false, 0},       {"", false, 0},          {"+", false, 0},
+      {"-", false, 0},         {"$", false, 0},         {"12x", false, 0},
+      {"1.5", false, 0},       {"$-1", false, 0},       {"$G", false, 0},
+      {"--1", false, 0},       {" 1", false, 0},        {"12345x", false, 0},
+      {"123456x", true, 123456},
+  };
+  for (const Case& c : cases) {
+    int32_t value = -99;
+    EXPECT_EQ(ReadWholeNumber(c.text, value), c.isNumber) << c.text;
+    if (c.isNumber) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
+  }
+}
+
+class StartupTest : public ViewerTest {
+ protected:
+  static void SetBiosRowsByte(uint8_t v) { pc::WriteByte({pc::kBiosDataSegment, pc::bda::kRowsMinusOne}, v); }
+};
+
+TEST_F(StartupTest, RowCountFromTheBiosByte) {
+  TestBook book;
+  book.Lines(5);
+  Boot(book);
+  struct Case {
+    uint8_t biosByte, rows;
+  };
+  // 24, 42 and 49 are the rows minus one of the three text screens; other
+  // values are used as read, except those that leave no room for the bars
+  // and text, which stand for a BIOS that keeps no count (25 rows).
+  for (const Case c : {Case{24, 25}, Case{42, 43}, Case{49, 50}, Case{27, 27}, Case{4, 4},
+                       Case{25, 25}, Case{0, 25}, Case{1, 25}, Case{3, 25}}) {
+    SetBiosRowsByte(c.biosByte);
+    InitTextScreen();
+    EXPECT_EQ(view.screenRows, c.rows) << int{c.biosByte};
+  }
+}
+
+TEST_F(StartupTest, InitTextScreenHidesTheCursorAndTurnsBlinkingOff) {
+  TestBook book;
+  book.Lines(5);
+  Boot(book, pc::Adapter::kVgaColour, 50);
+  InitTextScreen();
+  EXPECT_EQ(view.screenRows, 50);
+  EXPECT_EQ(view.DisplayKind, 3);
+  const pc::ScreenView screenView = pc::ViewScreen();
+  EXPECT_FALSE(screenView.blinkEnabled);
+  EXPECT_FALSE(screenView.cursorVisible);
+}
+
+TEST_F(StartupTest, DisplayKindByAdapter) {
+  struct Case {
+    pc::Adapter adapter;
+    uint8_t kind;
+  };
+  for (const Case c : {Case{pc::Adapter::kMda, 1}, Case{pc::Adapter::kCga, 2},
+                       Case{pc::Adapter::kEgaColour, 3}, Case{pc::Adapter::kEgaMono, 1},
+                       Case{pc::Adapter::kVgaColour, 3}, Case{pc::Adapter::kVgaMono, 1}}) {
+    TestBook book;
+    book.Lines(2);
+    Boot(book, c.adapter);
+    DetectDisplayKind();
+    EXPECT_EQ(view.DisplayKind, c.kind) << static_cast<int>(c.adapter);
+    EXPECT_EQ(view.DisplayKind == 1, !screen::IsColourDisplay());
+  }
+}
+
+TEST_F(StartupTest, AModeAbove7IsSwitchedToMode3) {
+  TestBook book;
+  book.Lines(2);
+  Boot(book);
+  // The virtual display has text modes only: a graphics mode left by some
+  // other program is seen through the BIOS's mode byte.
+  pc::WriteByte({pc::kBiosDataSegment, pc::bda::kVideoMode}, 0x12);
+  ASSERT_EQ(screen::GetVideoMode(), 0x12);
+  InitTextScreen();
+  EXPECT_EQ(screen::GetVideoMode(), 3);
+}
+
+TEST_F(StartupTest, AModeUpTo7IsLeftAlone) {
+  TestBook book;
+  book.Lines(2);
+  Boot(book);
+  pc::Registers r;
+  r.ax = 0x0002;  // set video mode 2 (80 columns, grey)
+  pc::Interrupt(0x10, r);
+  ASSERT_EQ(screen::GetVideoMode(), 2);
+  InitTextScreen();
+  EXPECT_EQ(screen::GetVideoMode(), 2);
+}
+
+TEST_F(StartupTest, LeftMarginIsCutTo80Blanks) {
+  for (int margin : {0, 5, 80, 100, 255}) {
+    TestBook book;
+    book.Lines(2);
+    book.D().leftMargin = static_cast<uint8_t>(margin);
+    Boot(book);
+    StartAndType({});
+    EXPECT_EQ(view.marginString, LenString(Repeat(' ', margin > 80 ? 80 : margin))) << margin;
+  }
+}
+
+TEST_F(StartupTest, SetupFillsTheStateAndShowsThePage) {
+  TestBook book;
+  book.Title("A Book").Lines(30);
+  book.D().colourSchemeNumber = 12;
+  Boot(book);
+  pc::ConsoleSetTextAttr(0x1E);
+  StartAndType({});
+  EXPECT_EQ(view.savedAttr, 0x1E);
+  EXPECT_EQ(view.totalLines, 30);
+  EXPECT_EQ(view.curLine, 1);
+  EXPECT_EQ(view.topLine, 0);
+  EXPECT_EQ(view.normalAttr, 0x1F);
+  EXPECT_EQ(view.barAttr, 0x30);
+  EXPECT_EQ(view.matchAttr, 0x30);
+  EXPECT_EQ(view.promptAttr, 0x1F);
+  EXPECT_EQ(pc::ConsoleTextAttr(), 0x1F);  // normalAttr for the console
+  EXPECT_EQ(Text(1, 6, 1), "A Book");
+  EXPECT_EQ(TopText(), "Line 1      ");
+  EXPECT_EQ(Text(1, 7, 24), "Line 23");
+}
+
+TEST_F(StartupTest, MonochromeSetupUsesSchemeZeroAndFixedPromptColours) {
+  TestBook book;
+  book.Lines(30);
+  book.D().colourSchemeNumber = 12;
+  Boot(book, pc::Adapter::kMda);
+  StartAndType({});
+  EXPECT_EQ(view.normalAttr, 0x07);
+  EXPECT_EQ(view.boldAttr, 0x0E);
+  EXPECT_EQ(view.italicAttr, 0x0E);
+  EXPECT_EQ(view.underlineAttr, 0x0E);
+  EXPECT_EQ(view.matchAttr, 0x70);
+  EXPECT_EQ(view.promptAttr, 0x0F);
+}
+
+TEST_F(StartupTest, TwoMenuEntriesStartInTheMenu) {
+  for (int entries : {0, 1, 2}) {
+    TestBook book;
+    for (int i = 1; i <= entries; ++i) book.Section("Part " + std::to_string(i)).Lines(5);
+    book.Lines(5);
+    Boot(book);
+    StartAndType({});
+    const bool menuShown = Row(25).find("Select with arrow keys") != std::string::npos;
+    EXPECT_EQ(menuShown, entries >= 2) << entries;
+  }
+}
+
+TEST_F(StartupTest, RestoreScreenGivesTheConsoleBack) {
+  TestBook book;
+  book.Lines(30);
+  Boot(book);
+  pc::ConsoleSetTextAttr(0x1E);
+  StartAndType(Typed("q"));
+  EXPECT_FALSE(ended_);  // MainLoop returned; the entry routine would end the process
+  const pc::ScreenView screenView = pc::ViewScreen();
+  EXPECT_TRUE(screenView.blinkEnabled);
+  EXPECT_TRUE(screenView.cursorVisible);
+  EXPECT_EQ(pc::ConsoleTextAttr(), 0x1E);
+  EXPECT_EQ(At(40, 12), (Cell{' ', 0x1E}));
+  EXPECT_EQ(pc::ConsoleWhereX(), 1);
+  EXPECT_EQ(pc::ConsoleWhereY(), 1);
+}
+
+TEST_F(StartupTest, ProgramMainEndsWithExitCodeZero) {
+  TestBook book;
+  book.Lines(30);
+  Boot(book);
+  RunProgram(Typed("Q"));
+  EXPECT_TRUE(ended_);
+  EXPECT_EQ(exitCode_, 0);
+}
+
+TEST_F(StartupTest, ViewerUnitInitResetsTheModules) {
+  TestBook book;
+  book.Lines(30);
+  Boot(book);
+  view.topLine = 9;
+  sectionMenu.sectionNameWidth = 17;
+  ViewerUnitInit();
+  EXPECT_EQ(view.topLine, 0);
+  EXPECT_EQ(sectionMenu.sectionNameWidth, 0);
+}
+
+}  // namespace
+}  // namespace viewer::testing
