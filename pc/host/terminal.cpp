@@ -1,0 +1,182 @@
+// The terminal front end: runs the program on a virtual PC whose screen is
+// shown on the host terminal and whose keyboard the terminal's keys feed; it
+// presents at every idle, poll and delay and gives the terminal back at every end.
+
+#include "pc/host/terminal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if __has_include("pc/host/settings.h")
+#include "pc/host/settings.h"
+#define TERMINAL_HAS_SETTINGS 1
+#endif
+#include "pc/host/terminal_display.h"
+#include "pc/host/terminal_keys.h"
+#include "pc/host/terminal_restore.h"
+#include "pc/machine.h"
+#include "pc/machine_state.h"
+
+namespace pc::host {
+namespace {
+
+constexpr int kPollPresentMs = 30;    // a busy program is shown at most this often
+constexpr int kIdleWaitMs = 100;      // an idle wait looks at signals this often
+constexpr int kMaxInputs = 64;
+constexpr uint16_t kKeyHead = 0x1A, kKeyTail = 0x1C;  // BIOS data area
+
+struct TerminalState {
+  std::chrono::steady_clock::time_point lastPresent{};
+};
+TerminalState terminal;
+
+long MillisecondsSince(std::chrono::steady_clock::time_point t) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+
+void Present() {
+  DisplayPresent(ViewScreen());
+  terminal.lastPresent = std::chrono::steady_clock::now();
+}
+
+// A Ctrl-Break signal becomes the Ctrl-Break key.
+void TakeBreak() {
+  if (TakeBreakRequest()) RaiseCtrlBreak();
+}
+
+bool BiosBufferEmpty() {
+  return ReadWord({kBiosDataSegment, kKeyHead}) == ReadWord({kBiosDataSegment, kKeyTail});
+}
+
+// Takes in what the keys sent, waiting up to timeoutMs for the first of it;
+// a resized terminal is presented again in full.
+void TakeKeys(int timeoutMs) {
+  TerminalInput inputs[kMaxInputs];
+  const int count = DisplayReadInputs(inputs, kMaxInputs, timeoutMs);
+  if (count == 0) return;
+  const DecodedKeys keys = DecodeKeys(inputs, count, DisplayKeyCodes());
+  for (int i = 0; i < keys.count; ++i) PushKey(keys.keys[i]);  // a full buffer drops the key
+  if (keys.resized) {
+    DisplayRepaintAll();
+    Present();
+  }
+}
+
+// The program waits for a key: show everything, then wait a while for one.
+void OnIdle() {
+  TakeBreak();
+  Present();
+  if (BiosBufferEmpty()) TakeKeys(kIdleWaitMs);
+  TakeBreak();
+}
+
+// The program asks whether a key waits, perhaps in a long loop: take keys in
+// and show progress now and then.
+void OnPoll() {
+  TakeBreak();
+  TakeKeys(0);
+  if (MillisecondsSince(terminal.lastPresent) >= kPollPresentMs) Present();
+  TakeBreak();
+}
+
+void OnDelay(unsigned milliseconds) {
+  TakeBreak();
+  Present();
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const long left = static_cast<long>(milliseconds) - MillisecondsSince(start);
+    if (left <= 0) break;
+    TakeKeys(static_cast<int>(left < kIdleWaitMs ? left : kIdleWaitMs));
+    TakeBreak();
+  }
+}
+
+struct TerminalFrontEnd final : FrontEnd {
+  void Idle() override { OnIdle(); }
+  void Poll() override { OnPoll(); }
+  void Delay(unsigned ms) override { OnDelay(ms); }
+};
+
+// The terminal to draw on: standard input and output when both are one,
+// else the process's controlling terminal.
+bool OpenTerminal(FILE** out, FILE** in) {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    *out = stdout;
+    *in = stdin;
+    return true;
+  }
+  FILE* tty = std::fopen("/dev/tty", "r+");
+  if (tty == nullptr) return false;
+  fcntl(fileno(tty), F_SETFD, FD_CLOEXEC);
+  *out = tty;
+  *in = tty;
+  return true;
+}
+
+std::string ProgramName(const char* argv0) {
+  std::string name = argv0 != nullptr ? argv0 : "bookview";
+  const auto slash = name.rfind('/');
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+}  // namespace
+
+int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry entry) {
+  terminal = TerminalState{};
+  const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  MachineConfig config;
+#ifdef TERMINAL_HAS_SETTINGS
+  if (!ReadSettingsFromEnvironment(&config)) return 2;
+#endif
+
+  FILE* out = nullptr;
+  FILE* in = nullptr;
+  if (!OpenTerminal(&out, &in)) {
+    std::fprintf(stderr, "%s: no terminal to show the screen on\n", name.c_str());
+    return 1;
+  }
+  ChooseUtf8Locale();
+
+  std::unique_ptr<Machine> machine = NewMachine(config);
+  Bind(machine.get());
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  if (!LoadProgram(image, args)) {
+    std::fprintf(stderr, "%s: not enough memory to load the program\n", name.c_str());
+    Bind(nullptr);
+    return 1;
+  }
+
+  // Our handlers go in first, so that ncurses leaves SIGINT and SIGTERM to them.
+  InstallSignalHandlers();
+  if (!DisplayStart(out, in, nullptr)) {
+    RemoveSignalHandlers();
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "%s: cannot use the terminal type \"%s\"\n", name.c_str(), term ? term : "");
+    Bind(nullptr);
+    return 1;
+  }
+  TerminalFrontEnd frontEnd;
+  SetFrontEnd(&frontEnd);
+  int exitCode = 0;
+  try {
+    entry();
+    ExitProgram(0);
+  } catch (const ProcessEnded& ended) {
+    exitCode = ended.exitCode;
+  }
+  SetFrontEnd(nullptr);
+  DisplayEnd(ViewScreen());
+  RemoveSignalHandlers();
+  Bind(nullptr);
+  return exitCode;
+}
+
+}  // namespace pc::host

@@ -1,0 +1,238 @@
+// The host terminal as the PC's display, through ncurses (wide-character
+// build): code page 437 glyphs in the cells' colours, only the cells that
+// changed sent, the hardware cursor, the terminal's key input and its end.
+
+#include "pc/host/terminal_display.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstring>
+
+#include "pc/host/cp437.h"
+#include "pc/host/terminal_restore.h"
+#include "pc/host/terminal_shadow.h"
+
+namespace pc::host {
+namespace {
+
+constexpr int kEscapeDelayMs = 50;
+
+struct DisplayState {
+  SCREEN* screen = nullptr;
+  FILE* out = nullptr;
+  TerminalPalette palette;
+  TerminalKeyCodes keyCodes;
+  ScreenShadow shadow;
+  bool changed[ScreenShadow::kMaxRows * ScreenShadow::kMaxColumns] = {};
+  int cursorMode = -1;            // what curs_set was last given
+  bool clearFirst = false;        // the next presentation clears the terminal first
+};
+DisplayState display;
+
+// The key code ncurses gave an extended capability of this terminal, 0 if none.
+int ExtendedKeyCode(const char* capability) {
+  const char* sequence = tigetstr(capability);
+  if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) return 0;
+  const int code = key_defined(sequence);
+  return code > 0 ? code : 0;
+}
+
+void AppendCapability(std::string& out, const char* capability) {
+  const char* sequence = tigetstr(capability);
+  if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) out += sequence;
+}
+
+void SetUpColours() {
+  display.palette = TerminalPalette{0, 0};
+  if (!has_colors() || start_color() == ERR) return;
+  display.palette = TerminalPalette{COLORS, COLOR_PAIRS};
+  const int n = PairColours(display.palette);
+  for (int bg = 0; bg < n; ++bg) {
+    for (int fg = 0; fg < n; ++fg) {
+      const int pair = PairNumber(display.palette, fg, bg);
+      if (pair > 0) init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+    }
+  }
+  // What lies beyond the PC's screen on a larger terminal is black.
+  const int black = PairNumber(display.palette, 7, 0);
+  if (black > 0) {
+    cchar_t blank;
+    const wchar_t text[2] = {L' ', L'\0'};
+    setcchar(&blank, text, A_NORMAL, static_cast<short>(black), nullptr);
+    wbkgrndset(stdscr, &blank);
+  }
+}
+
+void DrawCell(int row, int column, uint8_t ch, uint8_t attr, bool mono, bool blinkEnabled) {
+  const CellLook look = LookOf(attr, mono, blinkEnabled, display.palette);
+  attr_t attrs = A_NORMAL;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.reverse) attrs |= A_REVERSE;
+  if (look.underline) attrs |= A_UNDERLINE;
+  const wchar_t text[2] = {look.blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, attrs, static_cast<short>(look.pair), nullptr);
+  mvwadd_wchnstr(stdscr, row, column, &cell, 1);
+}
+
+bool RowIsBlank(const ScreenView& view, int row) {
+  const uint8_t* cells = view.cells + static_cast<std::ptrdiff_t>(row) * view.columns * 2;
+  for (int c = 0; c < view.columns; ++c) {
+    const uint8_t ch = cells[2 * c];
+    if (ch != 0x20 && ch != 0x00 && ch != 0xFF) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ChooseUtf8Locale() {
+  if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_ALL, "C");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) {
+    return;
+  }
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+bool DisplayStart(FILE* out, FILE* in, const char* termName) {
+  ShadowInit(display.shadow);
+  display.cursorMode = -1;
+  display.clearFirst = false;
+  display.keyCodes = TerminalKeyCodes{};
+  RestoreSaveModes(fileno(out));
+  SCREEN* screen = newterm(termName, out, in);
+  if (screen == nullptr) {
+    RestoreDisarm();
+    return false;
+  }
+  display.screen = screen;
+  display.out = out;
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  set_escdelay(kEscapeDelayMs);
+  SetUpColours();
+  display.keyCodes.ctrlLeft = ExtendedKeyCode("kLFT5");
+  display.keyCodes.ctrlRight = ExtendedKeyCode("kRIT5");
+  display.keyCodes.ctrlPgUp = ExtendedKeyCode("kPRV5");
+  display.keyCodes.ctrlPgDn = ExtendedKeyCode("kNXT5");
+  display.keyCodes.ctrlHome = ExtendedKeyCode("kHOM5");
+  display.keyCodes.ctrlEnd = ExtendedKeyCode("kEND5");
+  std::string restore;
+  AppendCapability(restore, "sgr0");
+  AppendCapability(restore, "cnorm");
+  AppendCapability(restore, "rmkx");
+  AppendCapability(restore, "rmcup");
+  RestoreSetSequence(restore.c_str());
+  // Handing the terminal to a child program keeps this alternate screen:
+  // def_prog_mode() and reset_shell_mode() before the child runs,
+  // reset_prog_mode() and a full repaint when it has ended.
+  return true;
+}
+
+bool DisplayStarted() { return display.screen != nullptr; }
+
+void DisplayRepaintAll() {
+  ShadowInvalidate(display.shadow);
+  display.clearFirst = true;
+}
+
+void DisplayPresent(const ScreenView& view) {
+  if (display.screen == nullptr || view.cells == nullptr) return;
+  int lines = 0, columns = 0;
+  getmaxyx(stdscr, lines, columns);
+  const int shownRows = std::min(lines, view.rows);
+  const int shownColumns = std::min(columns, view.columns);
+  if (display.clearFirst) {
+    werase(stdscr);
+    clearok(stdscr, TRUE);
+    display.clearFirst = false;
+  }
+  if (FindChangedCells(display.shadow, view, shownRows, shownColumns, display.changed) > 0) {
+    const int rows = std::min(shownRows, ScreenShadow::kMaxRows);
+    const int cols = std::min(shownColumns, ScreenShadow::kMaxColumns);
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* cells = view.cells + static_cast<std::ptrdiff_t>(r) * view.columns * 2;
+      for (int c = 0; c < cols; ++c) {
+        if (display.changed[r * ScreenShadow::kMaxColumns + c]) {
+          DrawCell(r, c, cells[2 * c], cells[2 * c + 1], view.mono, view.blinkEnabled);
+        }
+      }
+    }
+  }
+  // The hardware cursor: where the BIOS cursor stands, hidden with its shape
+  // or when it stands beyond what the terminal shows.
+  const int row = view.cursorRow - 1, column = view.cursorColumn - 1;
+  const bool inside = row >= 0 && row < shownRows && column >= 0 && column < shownColumns;
+  const int mode = view.cursorVisible && inside ? 1 : 0;
+  if (inside) wmove(stdscr, row, column);
+  if (mode != display.cursorMode) {
+    curs_set(mode);
+    display.cursorMode = mode;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+int DisplayReadInputs(TerminalInput* inputs, int maxInputs, int timeoutMs) {
+  if (display.screen == nullptr) return 0;
+  int count = 0;
+  wtimeout(stdscr, timeoutMs);
+  while (count < maxInputs) {
+    wint_t value = 0;
+    const int kind = wget_wch(stdscr, &value);
+    if (kind == ERR) break;
+    inputs[count].isKeyCode = (kind == KEY_CODE_YES);
+    inputs[count].value = static_cast<int>(value);
+    ++count;
+    wtimeout(stdscr, 0);
+  }
+  return count;
+}
+
+const TerminalKeyCodes& DisplayKeyCodes() { return display.keyCodes; }
+const TerminalPalette& DisplayPalette() { return display.palette; }
+
+std::string ConsoleTextOf(const ScreenView& view) {
+  std::string text;
+  if (view.cells == nullptr) return text;
+  // The cursor's row counts when the cursor stands behind text on it.
+  int last = std::min(view.cursorRow, view.rows) - 1;
+  while (last >= 0 && RowIsBlank(view, last)) --last;
+  for (int r = 0; r <= last; ++r) {
+    const uint8_t* cells = view.cells + static_cast<std::ptrdiff_t>(r) * view.columns * 2;
+    int length = view.columns;
+    while (length > 0 && (cells[2 * (length - 1)] == 0x20 || cells[2 * (length - 1)] == 0x00 ||
+                          cells[2 * (length - 1)] == 0xFF)) {
+      --length;
+    }
+    for (int c = 0; c < length; ++c) AppendUtf8(text, Cp437ToUnicode(cells[2 * c]));
+    text += '\n';
+  }
+  return text;
+}
+
+void DisplayEnd(const ScreenView& lastScreen) {
+  if (display.screen == nullptr) return;
+  curs_set(1);
+  endwin();
+  RestoreDisarm();
+  const std::string text = ConsoleTextOf(lastScreen);
+  std::fwrite(text.data(), 1, text.size(), display.out);
+  std::fflush(display.out);
+  delscreen(display.screen);
+  display.screen = nullptr;
+}
+
+}  // namespace pc::host

@@ -1,0 +1,45 @@
+// The host terminal as the PC's display, through ncurses: starts and ends
+// the terminal's screen, presents the virtual screen (only the cells that
+// changed, the hardware cursor) and reads what the terminal's keys send.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "pc/host/terminal_colours.h"
+#include "pc/host/terminal_keys.h"
+#include "pc/machine.h"
+
+namespace pc::host {
+
+// Picks the locale that shows wide characters: the host's, or C.UTF-8 when
+// the host's codeset is not UTF-8. Called before the display starts.
+void ChooseUtf8Locale();
+
+// Starts ncurses on the terminal behind out and in (termName: nullptr for
+// $TERM). False, with nothing changed, when the terminal cannot be used.
+bool DisplayStart(FILE* out, FILE* in, const char* termName);
+bool DisplayStarted();
+
+// Sends what changed since the last presentation: cells and cursor.
+void DisplayPresent(const ScreenView& view);
+
+// The next presentation sends everything again (after a resize).
+void DisplayRepaintAll();
+
+// Reads what the keys sent: waits up to timeoutMs (0: not at all) for the
+// first input, then takes whatever else is already waiting. Answers the count.
+int DisplayReadInputs(TerminalInput* inputs, int maxInputs, int timeoutMs);
+
+const TerminalKeyCodes& DisplayKeyCodes();
+const TerminalPalette& DisplayPalette();
+
+// Gives the terminal back (leaves the alternate screen, restores its modes),
+// then writes the text rows that the program left on its console, from the
+// top down to the cursor's row, without blank rows at the end.
+void DisplayEnd(const ScreenView& lastScreen);
+
+// The console text that DisplayEnd leaves on the terminal, as UTF-8 lines.
+std::string ConsoleTextOf(const ScreenView& view);
+
+}  // namespace pc::host

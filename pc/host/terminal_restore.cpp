@@ -1,0 +1,116 @@
+// Giving the host terminal back at every end of the process. The signal
+// handlers use only async-signal-safe calls: write(2) of a sequence prepared
+// beforehand and tcsetattr(3) with the modes saved before the display started.
+
+#include "pc/host/terminal_restore.h"
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pc::host {
+namespace {
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
+constexpr int kBreakSignals[] = {SIGINT, SIGQUIT};
+
+struct RestoreState {
+  int fd = -1;
+  bool modesSaved = false;
+  termios modes{};
+  char sequence[256] = {};
+  volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t breakRequests = 0;
+  bool installed = false;
+  struct sigaction previous[3 + 2 + 5] = {};
+};
+RestoreState state;
+
+void WriteAll(int fd, const char* text, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, text, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    text += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void OnBreak(int) { state.breakRequests = state.breakRequests + 1; }
+
+// Termination and hang-up: the terminal back, then the end the signal means.
+void OnEnd(int sig) {
+  RestoreTerminalNow();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// A crash: the terminal back, then the signal again with its default action
+// (SA_RESETHAND has put it back), so that the crash is reported as such.
+void OnCrash(int sig) {
+  RestoreTerminalNow();
+  raise(sig);
+}
+
+void Install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(sig, &action, previous);
+}
+
+}  // namespace
+
+void RestoreSaveModes(int fd) {
+  state.fd = fd;
+  state.modesSaved = tcgetattr(fd, &state.modes) == 0;
+  state.armed = 1;
+}
+
+void RestoreSetSequence(const char* sequence) {
+  std::strncpy(state.sequence, sequence, sizeof state.sequence - 1);
+  state.sequence[sizeof state.sequence - 1] = '\0';
+}
+
+void RestoreTerminalNow() {
+  if (!state.armed || state.fd < 0) return;
+  state.armed = 0;
+  WriteAll(state.fd, state.sequence, std::strlen(state.sequence));
+  if (state.modesSaved) tcsetattr(state.fd, TCSANOW, &state.modes);
+}
+
+void RestoreDisarm() { state.armed = 0; }
+
+void InstallSignalHandlers() {
+  if (state.installed) return;
+  int k = 0;
+  for (int sig : kBreakSignals) Install(sig, OnBreak, SA_RESTART, &state.previous[k++]);
+  for (int sig : kEndSignals) Install(sig, OnEnd, 0, &state.previous[k++]);
+  for (int sig : kCrashSignals) Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER, &state.previous[k++]);
+  state.breakRequests = 0;
+  state.installed = true;
+}
+
+void RemoveSignalHandlers() {
+  if (!state.installed) return;
+  int k = 0;
+  for (int sig : kBreakSignals) sigaction(sig, &state.previous[k++], nullptr);
+  for (int sig : kEndSignals) sigaction(sig, &state.previous[k++], nullptr);
+  for (int sig : kCrashSignals) sigaction(sig, &state.previous[k++], nullptr);
+  state.installed = false;
+}
+
+bool TakeBreakRequest() {
+  if (state.breakRequests == 0) return false;
+  state.breakRequests = 0;
+  return true;
+}
+
+}  // namespace pc::host

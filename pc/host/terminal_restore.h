@@ -1,0 +1,32 @@
+// Giving the host terminal back at every end of the process: its saved modes
+// and the escape sequence that undoes the display's settings, used from the
+// signal handlers (Ctrl-Break, termination, hang-up, crashes).
+#pragma once
+
+namespace pc::host {
+
+// Remembers the terminal modes of fd as they are now, before the display
+// changes them, so that a signal handler can put them back.
+void RestoreSaveModes(int fd);
+
+// The escape sequence (normal attributes, cursor shown, keypad off, normal
+// screen) that gives the terminal back; copied.
+void RestoreSetSequence(const char* sequence);
+
+// Puts the terminal back at once with async-signal-safe calls only; does
+// nothing once RestoreDisarm was called or before anything was saved.
+void RestoreTerminalNow();
+
+// The display has ended in the normal way: nothing more to restore.
+void RestoreDisarm();
+
+// SIGINT and SIGQUIT only note a Ctrl-Break; SIGTERM and SIGHUP give the
+// terminal back and end the process by the signal; SIGSEGV, SIGBUS, SIGFPE,
+// SIGILL and SIGABRT give it back and raise the signal again.
+void InstallSignalHandlers();
+void RemoveSignalHandlers();
+
+// True once for every Ctrl-Break signal that came since the last call.
+bool TakeBreakRequest();
+
+}  // namespace pc::host

@@ -1,0 +1,151 @@
+# The kit for end-to-end tests of a real binary in tmux: a private tmux
+# server (its own socket and configuration) with one 80x25 pane, keys sent
+# with send-keys, the screen read with capture-pane, waits with timeouts,
+# the exit code, and cleanup on every exit of the test script.
+#
+# Usage in a test script:
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_need_binary "$BOOKVIEW"
+#   e2e_start "$BOOKVIEW" args...
+#   e2e_wait_for "some text"; e2e_keys NPage; e2e_wait_exit; e2e_expect_code 0
+
+set -euo pipefail
+
+E2E_WORK=${E2E_WORK:-/tmp/bookview-e2e}
+E2E_TIMEOUT=${E2E_TIMEOUT:-10}
+mkdir -p "$E2E_WORK"
+E2E_DIR=$(mktemp -d "$E2E_WORK/run.XXXXXX")
+E2E_SOCKET="bv-$$-${RANDOM}"
+E2E_CONF="$E2E_DIR/tmux.conf"
+E2E_TARGET="e2e:0.0"
+E2E_NAME=$(basename "$0" .sh)
+
+cat >"$E2E_CONF" <<'CONF'
+set -g default-terminal tmux-256color
+set -g status off
+set -g remain-on-exit on
+set -g history-limit 2000
+set -sg escape-time 10
+CONF
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_CONF" "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  if [ "${E2E_KEEP:-0}" != 1 ]; then rm -rf "$E2E_DIR"; fi
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL [$E2E_NAME]: $*" >&2
+  if e2e_tmux has-session -t e2e 2>/dev/null; then
+    echo "--- screen:" >&2
+    e2e_tmux capture-pane -p -N -t "$E2E_TARGET" >&2 || true
+  fi
+  exit 1
+}
+
+e2e_pass() { echo "PASS [$E2E_NAME]${1:+: $1}"; }
+
+# A binary the test needs: missing or not executable fails the test loudly.
+e2e_need_binary() {
+  [ -n "${1:-}" ] || e2e_fail "no binary named (is the environment variable set?)"
+  [ -x "$1" ] || e2e_fail "binary $1 does not exist or is not executable"
+}
+
+# Starts the command in a shell in the pane at 80x25 under C.UTF-8. The shell
+# keeps the terminal's modes before and after, and the command's exit code.
+# Extra environment for the command: E2E_ENV="NAME=value ..." before the call.
+e2e_start() {
+  local cmd="" arg
+  for arg in "$@"; do cmd+=" $(printf '%q' "$arg")"; done
+  cat >"$E2E_DIR/run.sh" <<RUN
+cd $(printf '%q' "$E2E_DIR")
+stty -g >stty.before
+env ${E2E_ENV:-} $cmd
+echo \$? >exit.code
+stty -g >stty.after
+printf '%s\n' '[e2e ended]'
+exec sleep 100000
+RUN
+  e2e_tmux new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=tmux-256color \
+    "bash --norc --noprofile $(printf '%q' "$E2E_DIR/run.sh")"
+}
+
+# Sends tmux key names (C-Left, S-F1, M-c, BTab, PPage, NPage, DC, IC, Escape ...).
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+
+# Sends text literally.
+e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
+
+# The screen as text, with trailing blanks (-N); e2e_capture_colours adds the
+# colour escapes (-e).
+e2e_capture() { e2e_tmux capture-pane -p -N -t "$E2E_TARGET"; }
+e2e_capture_colours() { e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET"; }
+
+# Row n (1-based) of the screen.
+e2e_row() { e2e_capture | sed -n "${1}p"; }
+
+# Waits until the screen holds the text (fixed string); fails after the timeout.
+e2e_wait_for() {
+  local text=$1 timeout=${2:-$E2E_TIMEOUT} deadline
+  deadline=$((SECONDS + timeout))
+  while [ $SECONDS -le $deadline ]; do
+    if e2e_capture | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "timed out after ${timeout}s waiting for: $text"
+}
+
+# Waits until the screen no longer holds the text.
+e2e_wait_gone() {
+  local text=$1 timeout=${2:-$E2E_TIMEOUT} deadline
+  deadline=$((SECONDS + timeout))
+  while [ $SECONDS -le $deadline ]; do
+    if ! e2e_capture | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "timed out after ${timeout}s waiting for the screen to lose: $text"
+}
+
+# Waits until the command has ended; then e2e_exit_code prints its code.
+e2e_wait_exit() {
+  local timeout=${1:-$E2E_TIMEOUT} deadline
+  deadline=$((SECONDS + timeout))
+  while [ $SECONDS -le $deadline ]; do
+    if [ -s "$E2E_DIR/exit.code" ] && [ -s "$E2E_DIR/stty.after" ]; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "the program did not end within ${timeout}s"
+}
+e2e_exit_code() { cat "$E2E_DIR/exit.code"; }
+e2e_expect_code() {
+  local code
+  code=$(e2e_exit_code)
+  [ "$code" = "$1" ] || e2e_fail "exit code $code, expected $1"
+}
+
+# The process id of the command running in the pane (the shell's child).
+e2e_program_pid() {
+  local shell
+  shell=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_pid}')
+  pgrep -P "$shell" | head -1
+}
+
+# After the end: the terminal is back as it was (same modes, normal screen,
+# cursor shown, keypad in normal mode).
+e2e_expect_terminal_restored() {
+  e2e_wait_for "[e2e ended]"
+  cmp -s "$E2E_DIR/stty.before" "$E2E_DIR/stty.after" ||
+    e2e_fail "terminal modes changed: $(cat "$E2E_DIR/stty.before") -> $(cat "$E2E_DIR/stty.after")"
+  local flags
+  flags=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}')
+  [ "$flags" = "0 1 0" ] || e2e_fail "terminal not given back (alternate, cursor, keypad: $flags)"
+}
+
+# Fails unless row n equals the text (trailing blanks ignored).
+e2e_expect_row() {
+  local got
+  got=$(e2e_row "$1" | sed 's/ *$//')
+  [ "$got" = "$2" ] || e2e_fail "row $1 is '$got', expected '$2'"
+}
