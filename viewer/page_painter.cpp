@@ -1,0 +1,205 @@
+// Page painting: draws book lines on the rows of the text window, straight
+// into screen memory, exactly 80 columns a row: the left margin, characters,
+// fragments, tabs and runs in their attributes, the sideways offset, and the
+// marks at column 80 (text goes on) and column 1 (scrolled sideways).
+#include "viewer/page_painter.h"
+
+#include "screen/screen_writer.h"
+#include "viewer/line_decoder.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr uint8_t kBlank = 32;
+constexpr uint8_t kRightMark = 0xAF;
+constexpr uint8_t kLeftMark = 0xAE;
+constexpr uint32_t kColumns = 80;
+
+// The state of one DrawLine call. The column is kept wider than 16 bits, so
+// that a long damaged line of tabs cannot wrap it back into the row.
+struct LineWalk {
+  TextPos position;
+  uint32_t column;
+  uint32_t width;
+  uint8_t attr;
+};
+
+bool IsFragmentCode(uint8_t b) { return b >= kFirstFragmentCode && b <= kLastFragmentCode; }
+
+// Writes s at the column in attr, cut where it would pass column 80.
+void WriteCut(uint32_t column, uint8_t row, uint8_t attr, const LenString& s) {
+  if (column < 1 || column > kColumns || s.length == 0) return;
+  uint32_t room = kColumns + 1 - column;
+  screen::WriteStrAttr(static_cast<uint8_t>(column), row, attr,
+                       s.length > room ? Left(s, static_cast<int>(room)) : s);
+}
+
+void WriteRepeated(uint32_t column, uint8_t row, uint8_t attr, uint8_t ch, uint32_t count) {
+  if (count == 0) return;
+  WriteCut(column, row, attr, Repeat(ch, count > kColumns ? kColumns : static_cast<int>(count)));
+}
+
+// The display width of one byte of a plain line.
+uint32_t ByteWidth(uint8_t b, bool fragments) {
+  if (b == kTab) return 8;
+  if (fragments && IsFragmentCode(b)) return FragmentText(b).length;
+  if (IsColourCode(b) || b == kSectionMark) return 0;
+  return 1;
+}
+
+uint8_t CodeAttr(uint8_t b) {
+  switch (b) {
+    case kBoldOn: return view.boldAttr;
+    case kItalicOn: return view.italicAttr;
+    case kUnderlineOn: return view.underlineAttr;
+    default: return view.normalAttr;
+  }
+}
+
+// Walks the line's pieces until more than hOffset columns lie behind (or the
+// line ends). Colour codes passed over leave the attribute as it is.
+void SkipToHorizontalOffset(LineWalk& walk, bool fragments) {
+  while (TextByteAt(walk.position) != kCR && walk.width <= view.hOffset) {
+    if (decoder.isRunLine) {
+      ReadRunTriplet(walk.position);
+      walk.width += decoder.runCount;
+    } else {
+      walk.width += ByteWidth(TextByteAt(walk.position), fragments);
+      ++walk.position;
+    }
+  }
+}
+
+// Moves past the hidden prefix of a screen-only line or a program entry.
+void SkipHiddenPrefix(LineWalk& walk) {
+  TextPos p = walk.position;
+  if (TextByteAt(p) == '-' && TextByteAt(p + 1) == 'C' && TextByteAt(p + 2) == '-') {
+    walk.position = p + 3;
+  } else if (TextByteAt(p) == '[' && TextByteAt(p + 1) == 'X') {
+    p += 2;
+    while (TextByteAt(p) != kCR && TextByteAt(p) != ']') ++p;
+    if (TextByteAt(p) == ']') ++p;
+    walk.position = p;
+  }
+}
+
+// Paints the pieces of the line from the walk's position on, up to the line's
+// CR or just past the first character that no longer fits. Answers true when
+// that stop left out more than the one character it stopped at.
+bool PaintPieces(LineWalk& walk, uint8_t row, bool fragments) {
+  for (;;) {
+    uint8_t b = TextByteAt(walk.position);
+    if (b == kCR) return false;
+    if (decoder.isRunLine) {
+      ReadRunTriplet(walk.position);
+      if (walk.column <= kColumns) {
+        uint32_t k = decoder.runCount;
+        if (walk.column + k > kColumns + 1) k = kColumns + 1 - walk.column;
+        WriteRepeated(walk.column, row, decoder.runAttr, decoder.runChar, k);
+        walk.column += k;
+      }
+      continue;
+    }
+    if (IsColourCode(b)) {
+      walk.attr = CodeAttr(b);
+    } else if (b == kTab) {
+      if (walk.column <= kColumns) {
+        uint32_t blanks = walk.column <= kColumns - 7 ? 8 : kColumns + 1 - walk.column;
+        WriteRepeated(walk.column, row, walk.attr, kBlank, blanks);
+      }
+      walk.column += 8;
+    } else if (fragments && IsFragmentCode(b)) {
+      LenString text = FragmentText(b);
+      if (walk.column + text.length > kColumns + 1) {
+        // A fragment that does not end by column 80 acts as its characters
+        // would one by one: the part up to column 80 shows, and the first
+        // character past it stops the line.
+        uint32_t leftOut =
+            walk.column > kColumns ? text.length : walk.column + text.length - (kColumns + 1);
+        WriteCut(walk.column, row, walk.attr, text);
+        walk.column += text.length;
+        ++walk.position;
+        return leftOut > 1;
+      }
+      WriteCut(walk.column, row, walk.attr, text);
+      walk.column += text.length;
+    } else if (walk.column > kColumns) {
+      ++walk.position;
+      return false;
+    } else if (b != kSectionMark) {
+      WriteCut(walk.column, row, walk.attr, Repeat(b == kFormFeed ? kBlank : b, 1));
+      walk.column += 1;
+    }
+    ++walk.position;
+  }
+}
+
+}  // namespace
+
+void DrawLine(uint16_t n, uint8_t row) {
+  LineWalk walk{0, 1, 0, view.normalAttr};
+  decoder.runAttr = view.normalAttr;
+  decoder.runChar = kBlank;
+
+  if (n == 0 || n > view.totalLines) {
+    WriteRepeated(1, row, view.normalAttr, kBlank, kColumns);
+    return;
+  }
+
+  walk.position = LineStart(SelectTextBlock(n));
+  bool packed = view.bookInfo != nullptr && view.bookInfo->packed != 0;
+  decoder.isVerbatimLine = packed && TextByteAt(walk.position) == kVerbatimLine;
+  if (decoder.isVerbatimLine) ++walk.position;
+  ClassifyLine(walk.position);
+  bool fragments = packed && !decoder.isVerbatimLine;
+  uint8_t leftMargin = view.bookInfo != nullptr ? view.bookInfo->leftMargin : 0;
+
+  if (decoder.isRunLine) {
+    ++walk.position;
+    walk.width = 0;
+  } else {
+    SkipHiddenPrefix(walk);
+    walk.width = leftMargin;
+  }
+
+  bool wholeLineLeft = false;
+  if (view.hOffset == 0) {
+    walk.column = decoder.isRunLine ? 1 : leftMargin + 1u;
+  } else {
+    SkipToHorizontalOffset(walk, fragments);
+    if (TextByteAt(walk.position) == kCR && walk.width <= view.hOffset) {
+      walk.column = 1;
+      wholeLineLeft = true;
+    } else {
+      // The piece that straddles the window's left edge shows as blanks,
+      // except a run, whose visible part is drawn.
+      walk.column = walk.width - view.hOffset + 1;
+      WriteRepeated(1, row, decoder.runAttr, decoder.runChar, walk.column - 1);
+    }
+  }
+
+  if (!wholeLineLeft) {
+    if (!decoder.isRunLine) WriteCut(1, row, view.normalAttr, view.marginString);
+    bool moreLeftOut = PaintPieces(walk, row, fragments);
+    if (walk.column > kColumns && (moreLeftOut || TextByteAt(walk.position) != kCR)) {
+      WriteCut(kColumns, row, walk.attr, Repeat(kRightMark, 1));
+    }
+  }
+
+  if (walk.column > kColumns + 1) walk.column = kColumns + 1;
+  WriteRepeated(walk.column, row, walk.attr, kBlank, kColumns + 1 - walk.column);
+  if (view.hOffset > 0) WriteCut(1, row, walk.attr, Repeat(kLeftMark, 1));
+}
+
+void DrawPage() {
+  if (view.screenRows < 3) return;
+  for (uint32_t i = view.topLine + 1u; i <= view.topLine + view.screenRows - 2u; ++i) {
+    // Lines beyond the highest line number lie past any book: blank rows.
+    uint16_t n = i > 0xFFFF ? 0 : static_cast<uint16_t>(i);
+    DrawLine(n, static_cast<uint8_t>(i - view.topLine + 1));
+  }
+}
+
+}  // namespace viewer
