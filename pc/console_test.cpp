@@ -1,0 +1,332 @@
+// The text console and the keyboard under it: writes that scroll inside a
+// text window, line insert and delete, text-mode switches, extended keys read
+// as 0 and a scan code, and Ctrl-Break at a key read or a write.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "pc/bios_data.h"
+#include "pc/console.h"
+#include "pc/machine_state.h"
+#include "pc/process.h"
+
+namespace pc {
+namespace {
+
+// Hands out one queued key word (or a Ctrl-Break, word FFFFh) at each idle.
+struct QueueFrontEnd : FrontEnd {
+  std::deque<uint32_t> keys;
+  int idles = 0, polls = 0;
+  unsigned delayed = 0;
+  void Idle() override {
+    ++idles;
+    if (keys.empty()) throw ScriptEnded{};
+    const uint32_t k = keys.front();
+    keys.pop_front();
+    if (k == 0xFFFFFFFF) {
+      RaiseCtrlBreak();
+    } else {
+      PushKey(static_cast<uint16_t>(k));
+    }
+  }
+  void Poll() override { ++polls; }
+  void Delay(unsigned ms) override { delayed += ms; }
+};
+constexpr uint32_t kBreak = 0xFFFFFFFF;
+
+struct ConsoleTest : ::testing::Test {
+  std::unique_ptr<Machine> machine;
+  QueueFrontEnd frontEnd;
+  void Start(Adapter adapter = Adapter::kVgaColour) {
+    MachineConfig config;
+    config.adapter = adapter;
+    machine = NewMachine(config);
+    Bind(machine.get());
+    SetFrontEnd(&frontEnd);
+    ConsoleInit();
+  }
+  void SetUp() override { Start(); }
+  void TearDown() override { Bind(nullptr); }
+
+  // The characters of row y (1-based), columns x1..x2.
+  std::string Row(int y, int x1 = 1, int x2 = 80) {
+    const ScreenView v = ViewScreen();
+    std::string s;
+    for (int x = x1; x <= x2; ++x) s += static_cast<char>(v.cells[(y - 1) * 160 + (x - 1) * 2]);
+    return s;
+  }
+  uint8_t AttrAt(int x, int y) { return ViewScreen().cells[(y - 1) * 160 + (x - 1) * 2 + 1]; }
+};
+
+TEST_F(ConsoleTest, InitTakesTheAttributeUnderTheCursorWithoutBit7) {
+  WriteWord({kColourVideoSegment, 160 * 4 + 2 * 9}, 0x9E41);
+  Registers r;
+  r.ax = 0x0200;
+  r.dx = 0x0409;
+  Interrupt(0x10, r);
+  ConsoleInit();
+  EXPECT_EQ(ConsoleTextAttr(), 0x1E);
+  EXPECT_EQ(ConsoleWhereX(), 10);
+  EXPECT_EQ(ConsoleWhereY(), 5);
+  EXPECT_EQ(ConsoleLastMode(), 3);
+}
+
+TEST_F(ConsoleTest, WritesInTheAttributeAndTheControlCharactersAct) {
+  ConsoleSetTextAttr(0x1F);
+  ConsoleWrite("abc\bX\r\nline2\a");
+  EXPECT_EQ(Row(1, 1, 4), "abX ");
+  EXPECT_EQ(Row(2, 1, 5), "line2");
+  EXPECT_EQ(AttrAt(1, 1), 0x1F);
+  EXPECT_EQ(ConsoleWhereX(), 6);
+  EXPECT_EQ(ConsoleWhereY(), 2);
+  EXPECT_EQ(ConsoleBellCount(), 1u);
+  // The console cursor is the BIOS cursor.
+  EXPECT_EQ(ViewScreen().cursorColumn, 6);
+  EXPECT_EQ(ViewScreen().cursorRow, 2);
+}
+
+TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindowOnly) {
+  for (int y = 1; y <= 25; ++y) {
+    for (int x = 1; x <= 80; ++x) WriteWord({kColourVideoSegment, static_cast<uint16_t>((y - 1) * 160 + (x - 1) * 2)}, 0x0700 | '.');
+  }
+  ConsoleSetWindow(11, 3, 20, 5);  // 10 columns, 3 rows
+  EXPECT_EQ(ConsoleWhereX(), 1);
+  EXPECT_EQ(ConsoleWhereY(), 1);
+  ConsoleSetTextAttr(0x2E);
+  ConsoleClear();
+  ConsoleWrite("0123456789ABCDEFGHIJ\r\nabc\r\nxyz");
+  // 20 characters fill rows 3 and 4 and wrap to row 5; each line end then
+  // scrolls the window up by one.
+  EXPECT_EQ(Row(2), std::string(80, '.'));
+  EXPECT_EQ(Row(3, 11, 20), "          ");
+  EXPECT_EQ(Row(4, 11, 20), "abc       ");
+  EXPECT_EQ(Row(5, 11, 20), "xyz       ");
+  EXPECT_EQ(Row(6), std::string(80, '.'));
+  EXPECT_EQ(Row(3, 1, 10), std::string(10, '.'));
+  EXPECT_EQ(Row(3, 21, 80), std::string(60, '.'));
+  EXPECT_EQ(AttrAt(20, 5), 0x2E);
+  EXPECT_EQ(ConsoleWhereX(), 4);
+  EXPECT_EQ(ConsoleWhereY(), 3);
+}
+
+TEST_F(ConsoleTest, GotoOutsideTheWindowDoesNotMove) {
+  ConsoleSetWindow(1, 2, 80, 24);
+  ConsoleGotoXY(5, 6);
+  EXPECT_EQ(ViewScreen().cursorRow, 7);
+  ConsoleGotoXY(81, 1);
+  ConsoleGotoXY(1, 24);
+  ConsoleGotoXY(0, 3);
+  EXPECT_EQ(ConsoleWhereX(), 5);
+  EXPECT_EQ(ConsoleWhereY(), 6);
+}
+
+TEST_F(ConsoleTest, InsertAndDeleteLineInsideTheWindow) {
+  ConsoleSetWindow(1, 2, 80, 5);
+  ConsoleWrite("one\r\ntwo\r\nthree\r\nfour");
+  ConsoleSetTextAttr(0x30);
+  ConsoleGotoXY(3, 2);
+  ConsoleInsertLine();
+  EXPECT_EQ(Row(2, 1, 5), "one  ");
+  EXPECT_EQ(Row(3, 1, 5), "     ");
+  EXPECT_EQ(AttrAt(1, 3), 0x30);
+  EXPECT_EQ(Row(4, 1, 5), "two  ");
+  EXPECT_EQ(Row(5, 1, 5), "three");
+  EXPECT_EQ(Row(6, 1, 5), "     ");  // "four" left the window; row 6 untouched
+  ConsoleGotoXY(1, 1);
+  ConsoleDeleteLine();
+  EXPECT_EQ(Row(2, 1, 5), "     ");
+  EXPECT_EQ(Row(3, 1, 5), "two  ");
+  EXPECT_EQ(Row(4, 1, 5), "three");
+  EXPECT_EQ(Row(5, 1, 5), "     ");
+  EXPECT_EQ(AttrAt(1, 5), 0x30);
+}
+
+TEST_F(ConsoleTest, ClearBlanksTheWindowAndHomesTheCursor) {
+  ConsoleWrite("keep");
+  ConsoleSetWindow(10, 10, 20, 12);
+  ConsoleSetTextAttr(0x47);
+  ConsoleWrite("x");
+  ConsoleClear();
+  EXPECT_EQ(Row(1, 1, 4), "keep");
+  EXPECT_EQ(AttrAt(10, 10), 0x47);
+  EXPECT_EQ(AttrAt(20, 12), 0x47);
+  EXPECT_EQ(AttrAt(21, 12), 0x07);
+  EXPECT_EQ(ConsoleWhereX(), 1);
+  EXPECT_EQ(ViewScreen().cursorColumn, 10);
+}
+
+TEST_F(ConsoleTest, SetForegroundKeepsTheBackgroundAndClearsBit7) {
+  ConsoleSetTextAttr(0x9E);
+  ConsoleSetForeground(15);
+  EXPECT_EQ(ConsoleTextAttr(), 0x1F);
+}
+
+TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheScanCode) {
+  frontEnd.keys = {0x3B00, 0x1E61, 0x4B00, 0x254B};
+  EXPECT_EQ(ConsoleReadKey(), 0);
+  EXPECT_EQ(ConsoleReadKey(), 0x3B);
+  EXPECT_EQ(ConsoleReadKey(), 'a');
+  EXPECT_EQ(ConsoleReadKey(), 0);
+  EXPECT_EQ(ConsoleKeyAvailable(), true);  // the scan code is still to come
+  EXPECT_EQ(ConsoleReadKey(), 0x4B);
+  EXPECT_EQ(ConsoleReadKey(), 'K');
+}
+
+TEST_F(ConsoleTest, KeyAvailablePollsTheFrontEnd) {
+  EXPECT_FALSE(ConsoleKeyAvailable());
+  EXPECT_EQ(frontEnd.polls, 1);
+  PushKey(0x1C0D);
+  EXPECT_TRUE(ConsoleKeyAvailable());
+  EXPECT_EQ(ConsoleReadKey(), 13);
+  EXPECT_EQ(frontEnd.idles, 0);  // a waiting key is read without idling
+}
+
+TEST_F(ConsoleTest, DelayGoesToTheFrontEnd) {
+  ConsoleDelay(250);
+  ConsoleDelay(5);
+  EXPECT_EQ(frontEnd.delayed, 255u);
+}
+
+int handlerRuns = 0;
+void CountingHandler() { ++handlerRuns; }
+
+TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
+  handlerRuns = 0;
+  SetExitHandler(CountingHandler);
+  ConsoleGotoXY(1, 3);
+  frontEnd.keys = {kBreak};
+  try {
+    ConsoleReadKey();
+    FAIL() << "the key read came back";
+  } catch (const ProcessEnded& e) {
+    EXPECT_EQ(e.exitCode, 255);
+  }
+  EXPECT_EQ(Row(3, 1, 3), "^C ");
+  EXPECT_EQ(ConsoleWhereY(), 4);
+  EXPECT_EQ(ConsoleWhereX(), 1);
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_FALSE(machine->keyboard.breakPending);
+}
+
+TEST_F(ConsoleTest, CtrlBreakIsNoticedAtTheNextWrite) {
+  RaiseCtrlBreak();
+  EXPECT_THROW(ConsoleWrite("text"), ProcessEnded);
+  EXPECT_EQ(Row(1, 1, 6), "^C    ");
+}
+
+TEST_F(ConsoleTest, WithoutTheBreakCheckCtrlBreakReadsAsAKey) {
+  ConsoleSetBreakCheck(false);
+  frontEnd.keys = {kBreak, 0x1E61};
+  EXPECT_EQ(ConsoleReadKey(), 0);    // the BIOS's 0000h word
+  EXPECT_EQ(ConsoleReadKey(), 'a');  // no scan code half for it
+  ConsoleWrite("ok");
+  EXPECT_EQ(Row(1, 1, 2), "ok");
+}
+
+TEST_F(ConsoleTest, TextModeSwitchWithTheSmallFont) {
+  struct ModeCase {
+    Adapter adapter;
+    uint16_t mode;
+    int rows;
+    uint16_t lastMode;
+    bool retraceWait;
+  };
+  const ModeCase cases[] = {
+      {Adapter::kVgaColour, 3 + kFont8x8, 50, 3 + kFont8x8, false},
+      {Adapter::kEgaColour, 3 + kFont8x8, 43, 3 + kFont8x8, false},
+      {Adapter::kEgaMono, 7 + kFont8x8, 43, 7 + kFont8x8, false},
+      {Adapter::kCga, 3 + kFont8x8, 25, 3, true},
+      {Adapter::kMcgaColour, 3 + kFont8x8, 25, 3, false},
+      {Adapter::kMda, 7, 25, 7, false},
+      {Adapter::kVgaColour, 3, 25, 3, false},
+  };
+  for (const ModeCase& c : cases) {
+    Start(c.adapter);
+    ConsoleSetTextAttr(0x4F);
+    ConsoleSetWindow(2, 2, 10, 10);
+    ConsoleTextMode(c.mode);
+    EXPECT_EQ(ViewScreen().rows, c.rows);
+    EXPECT_EQ(ConsoleLastMode(), c.lastMode);
+    EXPECT_EQ(ConsoleRetraceWait(), c.retraceWait);
+    EXPECT_EQ(ConsoleTextAttr(), 0x07);
+    // The window is the whole screen again: a write on the last row scrolls it.
+    ConsoleGotoXY(80, static_cast<uint8_t>(c.rows));
+    EXPECT_EQ(ConsoleWhereY(), c.rows);
+    ConsoleWrite("x");
+    EXPECT_EQ(ConsoleWhereY(), c.rows);
+    EXPECT_EQ(Row(c.rows - 1, 80, 80), "x");
+  }
+}
+
+TEST_F(ConsoleTest, InitSwitchesAGraphicsModeToText) {
+  Start(Adapter::kCga);
+  bda::SetByte(bda::kVideoMode, 6);  // left by an earlier program in CGA graphics
+  ConsoleInit();
+  EXPECT_EQ(ViewScreen().videoMode, 3);
+  EXPECT_TRUE(ConsoleRetraceWait());
+}
+
+TEST_F(ConsoleTest, RetraceWaitWritesThroughThePort) {
+  Start(Adapter::kCga);
+  ASSERT_TRUE(ConsoleRetraceWait());
+  const uint8_t readsBefore = machine->display.statusReads;
+  ConsoleWrite("ab");
+  EXPECT_NE(machine->display.statusReads, readsBefore);
+  EXPECT_TRUE(InterruptsEnabled());
+  EXPECT_EQ(Row(1, 1, 2), "ab");
+}
+
+TEST_F(ConsoleTest, StandardOutputGoesToTheSinkOrTheConsole) {
+  StdOutWrite("con");
+  EXPECT_EQ(Row(1, 1, 3), "con");
+  std::string captured;
+  SetStdOutSink([&captured](std::string_view t) { captured += t; });
+  StdOutWrite("out\r\n");
+  EXPECT_EQ(captured, "out\r\n");
+  EXPECT_EQ(Row(1, 4, 6), "   ");
+  SetStdOutSink(nullptr);
+}
+
+TEST(KeyboardBuffer, HoldsFifteenKeysInOrder) {
+  auto machine = NewMachine(MachineConfig{});
+  Bind(machine.get());
+  for (uint16_t i = 1; i <= 15; ++i) EXPECT_TRUE(PushKey(0x1E00 + i));
+  EXPECT_FALSE(PushKey(0x1E00));
+  Registers r;
+  r.SetAH(0x01);
+  Interrupt(0x16, r);
+  EXPECT_FALSE(r.zero);
+  EXPECT_EQ(r.ax, 0x1E01);
+  for (uint16_t i = 1; i <= 15; ++i) {
+    Registers k;
+    Interrupt(0x16, k);
+    EXPECT_EQ(k.ax, 0x1E00 + i);
+  }
+  Registers e;
+  e.SetAH(0x01);
+  e.ax = 0x0155;
+  Interrupt(0x16, e);
+  EXPECT_TRUE(e.zero);
+  EXPECT_EQ(e.ax, 0x0155);
+  // A key read without a front end cannot wait for ever.
+  Registers w;
+  EXPECT_THROW(Interrupt(0x16, w), ScriptEnded);
+  Bind(nullptr);
+}
+
+TEST(KeyboardBuffer, CtrlBreakEmptiesTheBufferAndSetsTheFlag) {
+  auto machine = NewMachine(MachineConfig{});
+  Bind(machine.get());
+  PushKey(0x1E61);
+  RaiseCtrlBreak();
+  EXPECT_EQ(bda::Byte(bda::kBreakFlag) & 0x80, 0x80);
+  Registers k;
+  Interrupt(0x16, k);
+  EXPECT_EQ(k.ax, 0x0000);
+  Bind(nullptr);
+}
+
+}  // namespace
+}  // namespace pc
