@@ -1,0 +1,123 @@
+// Tests of key reading: plain and extended keys through the idle loop, the
+// initialisation's monochrome flag and console retrace wait on every
+// adapter, upper-casing and the normal cursor shape.
+#include "screen/key_input.h"
+
+#include "screen/test_machine.h"
+
+namespace screen {
+namespace {
+
+using testing::L;
+
+class KeyInputTest : public testing::ScreenTest {
+ protected:
+  void SetUp() override { Boot(pc::Adapter::kVgaColour); }
+};
+
+TEST_F(KeyInputTest, GetKeyReportsExtendedKeysByScanCode) {
+  struct Case {
+    uint16_t word;
+    uint8_t key;
+    bool extended;
+  };
+  const Case cases[] = {
+      {pc::host::KeyWordOf('A'), 0x41, false}, {pc::host::kF1, 0x3B, true},
+      {pc::host::kLeft, 0x4B, true},           {pc::host::KeyWordOf('K'), 0x4B, false},
+      {pc::host::KeyWordOf(';'), 0x3B, false}, {pc::host::kEsc, 27, false},
+      {pc::host::kEnter, 13, false},           {pc::host::kDel, 0x53, true},
+  };
+  std::vector<uint16_t> words;
+  for (const Case& c : cases) words.push_back(c.word);
+  Script(words);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    keyInput.extendedKey = !c.extended;
+    EXPECT_EQ(GetKey(), c.key);
+    EXPECT_EQ(keyInput.extendedKey, c.extended);
+  }
+  EXPECT_THROW(GetKey(), pc::ScriptEnded);
+}
+
+TEST_F(KeyInputTest, GetKeyIdlesOnceEvenWhenAKeyIsWaiting) {
+  Script({});
+  ASSERT_TRUE(pc::PushKey(pc::host::KeyWordOf('x')));
+  ASSERT_TRUE(pc::PushKey(pc::host::KeyWordOf('y')));
+  EXPECT_EQ(GetKey(), 'x');
+  EXPECT_EQ(keys_.idleCalls, 1);
+  EXPECT_EQ(GetKey(), 'y');
+  EXPECT_EQ(keys_.idleCalls, 2);
+}
+
+TEST_F(KeyInputTest, InitialisationPerAdapter) {
+  struct Case {
+    pc::Adapter adapter;
+    bool mono;
+    bool consoleRetraceWait;
+  };
+  const Case cases[] = {
+      {pc::Adapter::kMda, true, false},         {pc::Adapter::kCga, false, true},
+      {pc::Adapter::kEgaColour, false, false},  {pc::Adapter::kEgaMono, true, false},
+      {pc::Adapter::kVgaColour, false, false},  {pc::Adapter::kVgaMono, true, false},
+      {pc::Adapter::kMcgaColour, false, false}, {pc::Adapter::kMcgaMono, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.adapter));
+    Boot(c.adapter);
+    pc::ConsoleSetRetraceWait(!c.consoleRetraceWait);
+    keyInput.insertMode = false;
+    keyInput.extendedKey = true;
+    KeyInputUnitInit();
+    EXPECT_EQ(keyInput.monoFlag, c.mono);
+    EXPECT_EQ(pc::ConsoleRetraceWait(), c.consoleRetraceWait);
+    EXPECT_TRUE(keyInput.insertMode);
+    EXPECT_FALSE(keyInput.extendedKey);
+  }
+}
+
+TEST_F(KeyInputTest, UpperStrChangesOnlyAToZ) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"a~z", "A~Z"},
+      {"", ""},
+      {"Hello, World 42!", "HELLO, WORLD 42!"},
+      {"`az{", "`AZ{"},
+      {"\x84\x81\xE1q", "\x84\x81\xE1Q"},
+      {std::string(255, 'b'), std::string(255, 'B')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToStd(UpperStr(L(c.in))), c.out);
+}
+
+TEST_F(KeyInputTest, SetNormalCursorByMonoFlag) {
+  HideCursor();
+  SetNormalCursor();
+  pc::ScreenView view = pc::ViewScreen();
+  EXPECT_TRUE(view.cursorVisible);
+  EXPECT_EQ(view.cursorStart, 6);
+  EXPECT_EQ(view.cursorEnd, 7);
+  Boot(pc::Adapter::kMda);
+  HideCursor();
+  SetNormalCursor();
+  view = pc::ViewScreen();
+  EXPECT_TRUE(view.cursorVisible);
+  EXPECT_EQ(view.cursorStart, 12);
+  EXPECT_EQ(view.cursorEnd, 13);
+}
+
+TEST_F(KeyInputTest, WriteAtWritesInTheConsoleAttributeAndLeavesTheCursorBehind) {
+  pc::ConsoleSetTextAttr(0x4E);
+  WriteAt(5, 3, L("hello"));
+  EXPECT_EQ(Text(5, 9, 3), "hello");
+  for (int x = 5; x <= 9; ++x) EXPECT_EQ(At(x, 3).attr, 0x4E);
+  EXPECT_EQ(CursorColumn(), 10);
+  EXPECT_EQ(CursorRow(), 3);
+  // Within a smaller console window the place counts from the window.
+  pc::ConsoleSetWindow(21, 11, 60, 15);
+  WriteAt(2, 2, L("ab"));
+  EXPECT_EQ(Text(22, 23, 12), "ab");
+}
+
+}  // namespace
+}  // namespace screen
