@@ -57,13 +57,13 @@ TEST_F(SetColourSchemeTest, PromptAttrGoesByTheBooksNumber) {
   TestBook book;
   book.Lines(3);
   Boot(book);
-  view.bookInfo = &book.D();
+  view.bookInfo = &Loaded();
   struct Case {
     uint8_t bookScheme, promptAttr;
   };
   for (const Case c : {Case{4, 0x0F}, Case{7, 0x0F}, Case{0, 0x1F}, Case{5, 0x1F},
                        Case{18, 0x1F}, Case{30, 0x1F}}) {
-    book.D().colourSchemeNumber = c.bookScheme;
+    Loaded().colourSchemeNumber = c.bookScheme;
     SetPromptAttr();
     EXPECT_EQ(view.promptAttr, c.promptAttr) << int{c.bookScheme};
   }

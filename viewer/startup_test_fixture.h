@@ -216,6 +216,10 @@ class ViewerTest : public ::testing::Test {
     }
     return true;
   }
+  // The descriptor as the program carries it in the machine's memory.
+  static BookDescriptor& Loaded() {
+    return *reinterpret_cast<BookDescriptor*>(pc::Host(pc::Layout().bookDescriptor));
+  }
   // The first line of the window as the page shows it ("Line 17" -> 17).
   static std::string TopText() { return Text(1, 12, 2); }
 

@@ -1,0 +1,353 @@
+// The section menu: name preparation, layouts, colours, shade bars, header
+// and the moves of the highlight.
+#include "viewer/section_menu.h"
+
+#include "viewer/startup_test_fixture.h"
+#include "viewer/status_prompts.h"
+
+namespace viewer::testing {
+namespace {
+
+TEST(TrimRightTest, OnlyTrailingBlanksGo) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case c : {Case{"", ""}, Case{"   ", ""}, Case{"abc  ", "abc"}, Case{" abc", " abc"},
+                       Case{" a b ", " a b"}, Case{"abc", "abc"}}) {
+    LenString s = L(c.in);
+    TrimRight(s);
+    EXPECT_EQ(s, std::string_view(c.out)) << '"' << c.in << '"';
+  }
+}
+
+class SectionMenuTest : public ViewerTest {
+ protected:
+  // A book with the given section names, each section a few lines long.
+  void BootWithNames(const std::vector<std::string>& names, pc::Adapter adapter = pc::Adapter::kVgaColour,
+                     int rows = 25) {
+    book_.Title("Menu");
+    for (const std::string& name : names) book_.Section(name).Lines(3);
+    book_.Lines(2);
+    Boot(book_, adapter, rows);
+  }
+  std::string Name(int k) { return ToStd(SlotText(Loaded().sectionNames[k - 1])); }
+
+  // Opens the menu on a started viewer with the given highlighted entry and
+  // keys; answers the entry highlighted at the end.
+  int MenuAfter(int start, const std::vector<uint16_t>& keys) {
+    view.selectedSection = static_cast<uint8_t>(start);
+    RunWithKeys(keys + std::vector<uint16_t>{keys::kEsc}, [] { ShowSectionMenu(); });
+    return view.selectedSection;
+  }
+  void StartViewer() { StartAndType({keys::kEsc}); }
+
+  TestBook book_;
+};
+
+TEST_F(SectionMenuTest, PadSectionNamesTrimsAndPadsToTheLongest) {
+  // A leading blank, five letters and two trailing blanks; five letters.
+  BootWithNames({" Alpha  ", "Gamma"});
+  view.bookInfo = &Loaded();
+  PadSectionNames();
+  EXPECT_EQ(sectionMenu.sectionNameWidth, 6);
+  EXPECT_EQ(Name(1), " Alpha");
+  EXPECT_EQ(Name(2), "Gamma ");
+}
+
+TEST_F(SectionMenuTest, BlankNamesAreFilledBackAndNoEntriesChangeNothing) {
+  BootWithNames({"    ", "Four"});
+  view.bookInfo = &Loaded();
+  PadSectionNames();
+  EXPECT_EQ(Name(1), "    ");
+  EXPECT_EQ(Name(2), "Four");
+
+  book_ = TestBook{};
+  book_.Lines(3);
+  SetSlot(book_.D().sectionNames[0], L("stays  "));
+  Boot(book_);
+  view.bookInfo = &Loaded();
+  PadSectionNames();
+  EXPECT_EQ(sectionMenu.sectionNameWidth, 0);
+  EXPECT_EQ(Name(1), "stays  ");
+}
+
+TEST_F(SectionMenuTest, MoreThan56EntriesAreTakenAs56) {
+  book_.Lines(3);
+  for (int k = 0; k < kMaxMenuEntries; ++k) SetSlot(book_.D().sectionNames[k], L("n  "));
+  book_.D().menuEntryCount = 200;
+  Boot(book_);
+  view.bookInfo = &Loaded();
+  // The bytes behind the last slot.
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&Loaded());
+  const std::vector<uint8_t> behind(bytes + 0x998, bytes + 0x9A6);
+  PadSectionNames();
+  EXPECT_EQ(sectionMenu.sectionNameWidth, 1);
+  EXPECT_EQ(Name(56), "n");
+  EXPECT_TRUE(std::equal(behind.begin(), behind.end(), bytes + 0x998));
+}
+
+TEST_F(SectionMenuTest, ShadeBarsByMenuStyle) {
+  BootWithNames({"a", "b"});
+  view.bookInfo = &Loaded();
+  const std::string left = std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
+  const std::string right = "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
+  struct Case {
+    uint8_t style;
+    char fill;  // 0: the gradient
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{10, 0}, Case{11, '\xB0'}, Case{20, '\xB0'},
+                       Case{21, '\xB1'}, Case{30, '\xB1'}, Case{31, '\xB2'}, Case{40, '\xB2'},
+                       Case{41, '\xDB'}, Case{57, '\xDB'}}) {
+    Loaded().menuStyle = c.style;
+    const std::string l = ToStd(MenuShadeBar(1)), r = ToStd(MenuShadeBar(2));
+    EXPECT_EQ(l, c.fill ? std::string(20, c.fill) : left) << int{c.style};
+    EXPECT_EQ(r, c.fill ? std::string(19, c.fill) : right) << int{c.style};
+  }
+}
+
+// Names of 20 characters for every entry count of the table of examples:
+// entries per column, the first row, and the columns at which names begin.
+TEST_F(SectionMenuTest, LayoutsByEntryCount) {
+  struct Case {
+    int n;
+    std::vector<int> perColumn;
+    int firstRow;
+  };
+  const Case cases[] = {
+      {2, {2}, 13},          {6, {6}, 11},          {7, {7}, 12},        {8, {8}, 11},
+      {15, {15}, 8},         {16, {16}, 8},         {17, {9, 8}, 11},    {30, {15, 15}, 8},
+      {31, {16, 15}, 8},     {32, {16, 16}, 8},     {33, {11, 11, 11}, 10},
+      {34, {12, 11, 11}, 9}, {56, {19, 19, 18}, 6},
+  };
+  const int columnsFor[4][3] = {{}, {31}, {11, 51}, {7, 31, 55}};
+  for (const Case& c : cases) {
+    book_ = TestBook{};
+    std::vector<std::string> names;
+    for (int k = 1; k <= c.n; ++k) names.push_back("Section " + std::to_string(k) + std::string(k < 10 ? 11 : 10, '.'));
+    BootWithNames(names);
+    StartViewer();
+    ASSERT_EQ(sectionMenu.sectionNameWidth, 20);
+    SectionMenuState menu{};
+    RunWithKeys({keys::kEsc}, [&] { RunMenuPickList(menu); });
+    int k = 1;
+    for (std::size_t col = 0; col < c.perColumn.size(); ++col) {
+      for (int place = 1; place <= c.perColumn[col]; ++place, ++k) {
+        view.selectedSection = static_cast<uint8_t>(k);
+        EXPECT_EQ(MenuItemRow(menu), c.firstRow + place - 1) << "n " << c.n << " entry " << k;
+        const int x = columnsFor[c.perColumn.size()][col];
+        EXPECT_EQ(MenuItemColumn(menu), x) << "n " << c.n << " entry " << k;
+        EXPECT_EQ(Text(x, x + 19, c.firstRow + place - 1), Name(k)) << "n " << c.n;
+      }
+    }
+    EXPECT_EQ(k, c.n + 1);
+  }
+}
+
+TEST_F(SectionMenuTest, OneEntryStandsOnRow14) {
+  BootWithNames({"Only"});
+  StartViewer();
+  SectionMenuState menu{};
+  RunWithKeys({keys::kEsc}, [&] { RunMenuPickList(menu); });
+  view.selectedSection = 1;
+  EXPECT_EQ(MenuItemRow(menu), 14);
+  EXPECT_EQ(MenuItemColumn(menu), 39);
+}
+
+TEST_F(SectionMenuTest, ThreeColumnsCutLongNamesTo22) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= 40; ++k) names.push_back("A long section name, number " + std::to_string(k));
+  BootWithNames(names);
+  StartViewer();  // the first opening cuts the names
+  EXPECT_EQ(sectionMenu.sectionNameWidth, 22);
+  for (int k = 1; k <= 40; ++k) EXPECT_EQ(Name(k), "A long section name, n") << k;
+  // The top bar shows the cut names from then on.
+  EXPECT_NE(Row(1).find("\x15-A long section name, n"), std::string::npos);
+  SectionMenuState menu{};
+  RunWithKeys({keys::kEsc}, [&] { RunMenuPickList(menu); });
+  EXPECT_EQ(menu.columnX[0], 6);
+  EXPECT_EQ(menu.columnX[1], 30);
+  EXPECT_EQ(menu.columnX[2], 54);
+}
+
+TEST_F(SectionMenuTest, ShortNamesInThreeColumnsKeepTheirWidth) {
+  std::vector<std::string> names;
+  for (int k = 1; k <= 40; ++k) names.push_back("Name " + std::to_string(k) + "    ");
+  BootWithNames(names);
+  StartViewer();
+  EXPECT_EQ(sectionMenu.sectionNameWidth, 7);
+  EXPECT_EQ(Name(1), "Name 1 ");
+}
+
+TEST_F(SectionMenuTest, MovesInOneColumn) {
+  std::vector<std::string> names(5, "Entry");
+  BootWithNames(names);
+  StartViewer();
+  struct Case {
+    int start;
+    uint16_t key;
+    int end;
+  };
+  for (const Case c : {Case{1, keys::kUp, 5}, Case{5, keys::kDown, 1}, Case{3, keys::kUp, 2},
+                       Case{3, keys::kDown, 4}, Case{3, keys::kHome, 1}, Case{3, keys::kEnd, 5},
+                       Case{3, keys::kLeft, 3}, Case{3, keys::kRight, 3},
+                       Case{3, keys::kCtrlPgUp, 3},
+                       // upper-cased scan codes: Ctrl-F10 as Home, Alt-F1 as Up,
+                       // Alt-F8 as End, Alt-F9 as Down
+                       Case{3, keys::CtrlFunctionKey(10), 1}, Case{3, keys::AltFunctionKey(1), 2},
+                       Case{3, keys::AltFunctionKey(8), 5}, Case{3, keys::AltFunctionKey(9), 4}}) {
+    EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start << " key " << std::hex << c.key;
+  }
+}
+
+TEST_F(SectionMenuTest, MovesAcrossTwoColumns) {
+  std::vector<std::string> names(21, "Entry");  // columns of 11 and 10
+  BootWithNames(names);
+  StartViewer();
+  struct Case {
+    int start;
+    uint16_t key;
+    int end;
+  };
+  for (const Case c : {Case{1, keys::kRight, 12}, Case{12, keys::kLeft, 1}, Case{5, keys::kLeft, 16},
+                       Case{16, keys::kRight, 5}, Case{11, keys::kRight, 21}, Case{11, keys::kLeft, 21},
+                       Case{11, keys::kDown, 12}, Case{21, keys::kDown, 1},
+                       Case{3, keys::AltFunctionKey(4), 14}, Case{14, keys::AltFunctionKey(6), 3}}) {
+    EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start;
+  }
+}
+
+TEST_F(SectionMenuTest, MovesAcrossThreeColumns) {
+  std::vector<std::string> names(34, "Entry");  // 12, 11, 11: F = 12, E = 23
+  BootWithNames(names);
+  StartViewer();
+  struct Case {
+    int start;
+    uint16_t key;
+    int end;
+  };
+  for (const Case c : {Case{12, keys::kRight, 24}, Case{12, keys::kLeft, 34}, Case{24, keys::kLeft, 13},
+                       Case{24, keys::kRight, 1}, Case{1, keys::kRight, 13}, Case{13, keys::kRight, 24},
+                       Case{1, keys::kLeft, 24}, Case{13, keys::kLeft, 1}, Case{34, keys::kRight, 11},
+                       Case{23, keys::kRight, 34}, Case{1, keys::kUp, 34}, Case{34, keys::kDown, 1},
+                       Case{20, keys::kHome, 1}, Case{20, keys::kEnd, 34}}) {
+    EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start << " key " << std::hex << c.key;
+  }
+}
+
+TEST_F(SectionMenuTest, OnlyTheOldAndNewEntriesChangeColour) {
+  BootWithNames({"One", "Two", "Thr"});
+  StartViewer();
+  view.selectedSection = 1;
+  RunWithKeys({keys::kDown}, [] { ShowSectionMenu(); });  // the script ends inside the menu
+  const uint8_t plain = 0x1F, selected = 0x30;  // menu style 1
+  EXPECT_EQ(At(40, 13).attr, plain);     // entry 1, rows 13 to 15
+  EXPECT_EQ(At(40, 14).attr, selected);  // entry 2
+  EXPECT_EQ(At(40, 15).attr, plain);
+  EXPECT_EQ(Text(40, 42, 14), "Two");
+}
+
+TEST_F(SectionMenuTest, EnterJumpsToTheSectionEscKeepsThePage) {
+  BootWithNames({"One", "Two", "Three"});
+  StartViewer();
+  view.curLine = 3;
+  view.topLine = 2;
+  view.selectedSection = 1;
+  RunWithKeys({keys::kDown, keys::kDown, keys::kEsc}, [] { ShowSectionMenu(); });
+  EXPECT_EQ(prompts.promptCancelled, 27);
+  EXPECT_EQ(view.curLine, 3);
+  EXPECT_EQ(view.selectedSection, 3);
+  EXPECT_EQ(Row(25).substr(0, 4), " L: ");  // bars and page back
+  RunWithKeys({keys::kUp, keys::kEnter}, [] { ShowSectionMenu(); });
+  EXPECT_EQ(prompts.promptCancelled, 0);
+  EXPECT_EQ(view.curLine, book_.D().sectionStart[1].Get());
+  EXPECT_EQ(view.topLine, view.curLine - 1);
+}
+
+TEST_F(SectionMenuTest, QEndsTheProgramButAnExtendedQDoesNot) {
+  BootWithNames({"One", "Two"});
+  StartViewer();
+  RunWithKeys({keys::AltFunctionKey(10)}, [] { ShowSectionMenu(); });
+  EXPECT_FALSE(ended_);
+  RunWithKeys({keys::KeyWordOf('q')}, [] { ShowSectionMenu(); });
+  EXPECT_TRUE(ended_);
+  EXPECT_EQ(exitCode_, 0);
+  EXPECT_TRUE(pc::ViewScreen().blinkEnabled);
+}
+
+TEST_F(SectionMenuTest, ColoursByMenuStyle) {
+  struct Case {
+    uint8_t style;
+    uint8_t fill, selected, styleAfter;
+  };
+  for (const Case c : {Case{1, 0x1F, 0x30, 1}, Case{2, 0x07, 0x30, 2}, Case{3, 0x07, 0x40, 3},
+                       Case{4, 0x4F, 0x30, 4}, Case{5, 0x2F, 0x02, 5}, Case{6, 0x02, 0x70, 6},
+                       Case{7, 0x02, 0x20, 7}, Case{8, 0x6F, 0xE0, 8}, Case{9, 0x9F, 0x0F, 9},
+                       Case{10, 0x9F, 0xF0, 10}, Case{0, 0x9F, 0xF0, 0}, Case{23, 0x07, 0x40, 23},
+                       Case{50, 0x9F, 0xF0, 50}, Case{57, 0x1F, 0x30, 1}}) {
+    book_ = TestBook{};
+    book_.D().menuStyle = c.style;
+    BootWithNames({"One", "Two"});
+    StartAndType({});  // the script ends in the first menu
+    EXPECT_EQ(At(40, 20).attr, c.fill) << int{c.style};
+    EXPECT_EQ(At(40, 13).attr, c.selected) << int{c.style};
+    EXPECT_EQ(Loaded().menuStyle, c.styleAfter) << int{c.style};
+    EXPECT_FALSE(pc::ViewScreen().blinkEnabled);
+  }
+}
+
+TEST_F(SectionMenuTest, MonochromeColoursKeepTheStyle) {
+  book_.D().menuStyle = 57;
+  book_.Banner("Banner");
+  BootWithNames({"One", "Two"}, pc::Adapter::kMda);
+  StartAndType({});
+  EXPECT_EQ(At(40, 20).attr, 0x0F);
+  EXPECT_EQ(At(40, 13).attr, 0x70);
+  EXPECT_EQ(Loaded().menuStyle, 57);
+  EXPECT_EQ(Text(1, 20, 1), std::string(20, '\xDB'));
+}
+
+TEST_F(SectionMenuTest, FrameHeaderAndStatusText) {
+  book_.Banner("First banner").Banner("Second").Banner("Third one");
+  BootWithNames({"One", "Two"}, pc::Adapter::kVgaColour, 50);
+  StartAndType({});
+  const std::string left = std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
+  const std::string right = "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
+  EXPECT_EQ(Row(1), left + std::string(41, '\xDF') + right);
+  EXPECT_EQ(Row(5), left + std::string(41, '\xDC') + right);
+  EXPECT_EQ(Text(35, 46, 2), "First banner");
+  EXPECT_EQ(At(35, 2).attr, 0x1E);  // yellow on the menu background
+  EXPECT_EQ(At(1, 2).attr, 0x1F);
+  EXPECT_EQ(Text(38, 43, 3), "Second");
+  EXPECT_EQ(Text(36, 44, 4), "Third one");
+  EXPECT_EQ(Text(21, 30, 3), std::string(10, ' '));
+  // The frame follows the last row; entries stand where they do on 25 rows.
+  EXPECT_EQ(At(1, 6).ch, 0xB3);
+  EXPECT_EQ(At(80, 49).ch, 0xB3);
+  EXPECT_EQ(At(1, 50).ch, 0xC0);
+  EXPECT_EQ(Text(40, 42, 13), "One");
+  EXPECT_EQ(Text(7, 73, 50), " Select with arrow keys, Enter to accept, Esc to cancel, Q to quit ");
+  EXPECT_EQ(At(7, 50).attr, 0x1F);
+  EXPECT_EQ(pc::ConsoleTextAttr(), 0x1F);
+}
+
+TEST_F(SectionMenuTest, NoBannerLinesLeaveTheFrameOnRow1) {
+  BootWithNames({"One", "Two"});
+  StartAndType({});
+  EXPECT_EQ(At(1, 1).ch, 0xDA);
+  EXPECT_EQ(At(40, 1).ch, 0xC4);
+  EXPECT_EQ(At(80, 1).ch, 0xBF);
+}
+
+TEST_F(SectionMenuTest, ThreeBannersAnd56EntriesMeetOnRow6) {
+  book_.Banner("A").Banner("B").Banner("C");
+  std::vector<std::string> names(56, "Entry");
+  BootWithNames(names);
+  StartAndType({});
+  EXPECT_EQ(Row(5).substr(20, 41), std::string(41, '\xDC'));
+  EXPECT_EQ(Text(15, 19, 6), "Entry");
+  EXPECT_EQ(Text(15, 19, 24), "Entry");
+}
+
+}  // namespace
+}  // namespace viewer::testing
