@@ -315,6 +315,13 @@ TEST_P(AdapterTest, ClassColourAndSegment) {
   EXPECT_EQ(screenWriter.videoSegment, c.segment);
   EXPECT_EQ(screenWriter.retraceWait, c.retraceWait);
   EXPECT_EQ(GetVideoMode(), c.segment == pc::kMonoVideoSegment ? 7 : 3);
+  // Writes land in the chosen segment, waiting only where the display needs it.
+  const uint8_t reads = pc::M().display.statusReads;
+  WriteStrAttr(1, 1, 0x1F, L("m"));
+  EXPECT_EQ(pc::ReadByte({c.segment, 0}), 'm');
+  EXPECT_EQ(pc::ReadByte({c.segment, 1}), 0x1F);
+  EXPECT_EQ(pc::M().display.statusReads != reads, c.retraceWait);
+  EXPECT_TRUE(pc::InterruptsEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
