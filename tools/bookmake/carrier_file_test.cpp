@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -146,7 +147,7 @@ TEST_F(CarrierFileTest, RefusalsTouchNoFile) {
   noTag[place.bookBlocks - 16] = 'x';
   std::copy(viewer::kBookBlocksTag, viewer::kBookBlocksTag + 16, twoTags.begin() + place.bookBlocks + 100);
   noFragments[place.fragmentTable - 3] = 'x';
-  cut.resize(place.bookBlocks + 1000);
+  cut.resize(std::max(place.bookBlocks, place.fragmentTable) + 100);   // whichever comes last is cut
   struct Case {
     const char* name;
     std::vector<uint8_t>* bytes;
