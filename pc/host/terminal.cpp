@@ -20,8 +20,9 @@
 #include "pc/host/terminal_display.h"
 #include "pc/host/terminal_keys.h"
 #include "pc/host/terminal_restore.h"
+#include "pc/console.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
+#include "pc/machine_state.h"  // the machine is owned here
 
 namespace pc::host {
 namespace {
@@ -163,6 +164,10 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
     Bind(nullptr);
     return 1;
   }
+  // DOS handle 1 is the host's standard output when that is redirected.
+  if (!isatty(STDOUT_FILENO)) {
+    SetStdOutSink([](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
+  }
   TerminalFrontEnd frontEnd;
   SetFrontEnd(&frontEnd);
   int exitCode = 0;
@@ -173,6 +178,8 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
     exitCode = ended.exitCode;
   }
   SetFrontEnd(nullptr);
+  SetStdOutSink(nullptr);
+  std::fflush(stdout);
   DisplayEnd(ViewScreen());
   RemoveSignalHandlers();
   Bind(nullptr);

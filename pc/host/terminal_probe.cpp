@@ -17,6 +17,7 @@ struct ProbeState {
   uint16_t segment = pc::kColourVideoSegment;
   bool blinkEnabled = false;
   bool cursorShown = true;
+  int keyCount = 0;
 };
 ProbeState probe;
 
@@ -82,7 +83,8 @@ uint16_t WaitKey() {
 
 void ShowKey(uint16_t word) {
   char text[32];
-  std::snprintf(text, sizeof text, "key %04X", word);
+  ++probe.keyCount;
+  std::snprintf(text, sizeof text, "key %04X #%d", word, probe.keyCount);
   pc::ConsoleSetTextAttr(0x07);
   pc::ConsoleGotoXY(1, 21);
   pc::ConsoleWrite(text);   // a console write: the break check happens here
@@ -96,24 +98,22 @@ void RestoreProbeScreen() {
   pc::ConsoleClear();
 }
 
-// A long operation that polls the keyboard: a counter that the terminal
-// shows while it runs; Esc stops it.
+// A long operation that only polls the keyboard (no delays, no key reads
+// unless a key waits): a counter that the terminal shows while it runs; Esc
+// stops it.
 void LongWork() {
   char text[32];
-  for (int i = 1; i <= 300; ++i) {
-    std::snprintf(text, sizeof text, "work %d", i);
-    PutText(22, 1, text, 0x07);
-    for (int spin = 0; spin < 20; ++spin) {
-      if (pc::ConsoleKeyAvailable()) {
-        if (pc::ConsoleReadKey() == 27) {
-          PutText(22, 12, "stopped", 0x07);
-          return;
-        }
-      }
-      pc::ConsoleDelay(1);
+  for (long i = 1; i <= 200000000; ++i) {
+    if (i % 1000 == 0) {
+      std::snprintf(text, sizeof text, "work %ld", i / 1000);
+      PutText(22, 1, text, 0x07);
+    }
+    if (pc::ConsoleKeyAvailable() && pc::ConsoleReadKey() == 27) {
+      PutText(22, 20, "stopped", 0x07);
+      return;
     }
   }
-  PutText(22, 12, "done", 0x07);
+  PutText(22, 20, "done", 0x07);
 }
 
 void ProbeExitHandler() { pc::StdOutWrite("probe exit handler ran\r\n"); }

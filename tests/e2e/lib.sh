@@ -10,6 +10,7 @@
 #   e2e_wait_for "some text"; e2e_keys NPage; e2e_wait_exit; e2e_expect_code 0
 
 set -euo pipefail
+export LC_ALL=C.UTF-8   # the test side reads the screen as UTF-8 too
 
 E2E_WORK=${E2E_WORK:-/tmp/bookview-e2e}
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}
@@ -29,6 +30,12 @@ set -sg escape-time 10
 CONF
 
 e2e_tmux() { tmux -L "$E2E_SOCKET" -f "$E2E_CONF" "$@"; }
+
+# Ends the pane and its server, so that the script can start another run.
+e2e_stop() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -f "$E2E_DIR/exit.code" "$E2E_DIR/stty.before" "$E2E_DIR/stty.after"
+}
 
 e2e_cleanup() {
   e2e_tmux kill-server >/dev/null 2>&1 || true
@@ -86,11 +93,14 @@ e2e_capture_colours() { e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET"; }
 # Row n (1-based) of the screen.
 e2e_row() { e2e_capture | sed -n "${1}p"; }
 
-# Waits until the screen holds the text (fixed string); fails after the timeout.
+e2e_now_ms() { date +%s%3N; }
+
+# Waits until the screen holds the text (fixed string); fails after the
+# timeout in seconds (fractions allowed).
 e2e_wait_for() {
   local text=$1 timeout=${2:-$E2E_TIMEOUT} deadline
-  deadline=$((SECONDS + timeout))
-  while [ $SECONDS -le $deadline ]; do
+  deadline=$(($(e2e_now_ms) + $(awk -v t="$timeout" 'BEGIN { printf "%d", t * 1000 }')))
+  while [ "$(e2e_now_ms)" -le $deadline ]; do
     if e2e_capture | grep -qF -- "$text"; then return 0; fi
     sleep 0.05
   done

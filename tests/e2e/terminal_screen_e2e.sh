@@ -1,0 +1,109 @@
+# The terminal front end's screen in tmux: every code page 437 glyph, the 16
+# foreground and background colours (bright backgrounds, then blinking), the
+# 8-colour fallback, the hardware cursor, a small and a resized terminal,
+# 50 rows, and progress shown during long work and delays.
+. "$(dirname "$0")/lib.sh"
+PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/pc/host/terminal_probe}
+e2e_need_binary "$PROBE"
+ESC=$'\e'
+
+# The probe shows byte 16*r+c at row 3+r, column 1+c.
+glyphs=(
+  ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼' '►◄↕‼¶§▬↨↑↓→←∟↔▲▼' ' !"#$%&'"'"'()*+,-./' '0123456789:;<=>?'
+  '@ABCDEFGHIJKLMNO' 'PQRSTUVWXYZ[\]^_' '`abcdefghijklmno' 'pqrstuvwxyz{|}~⌂'
+  'ÇüéâäàåçêëèïîìÄÅ' 'ÉæÆôöòûùÿÖÜ¢£¥₧ƒ' 'áíóúñÑªº¿⌐¬½¼¡«»' '░▒▓│┤╡╢╖╕╣║╗╝╜╛┐'
+  '└┴┬├─┼╞╟╚╔╩╦╠═╬╧' '╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' 'αßΓπΣσµτΦΘΩδ∞φε∩' '≡±≥≤⌠⌡÷≈°∙·√ⁿ²■'$'\u00a0'
+)
+ansi=(0 4 2 6 1 5 3 7)
+hex=(0 1 2 3 4 5 6 7 8 9 A B C D E F)
+fg_code() { if [ "$1" -lt 8 ]; then echo $((30 + ansi[$1])); else echo $((90 + ansi[$1 - 8])); fi; }
+bg_code() { if [ "$1" -lt 8 ]; then echo $((40 + ansi[$1])); else echo $((100 + ansi[$1 - 8])); fi; }
+
+# --- 256 colours: glyphs, colours with bright backgrounds, then blinking.
+e2e_start "$PROBE"
+e2e_wait_for "terminal probe"
+screen=$(e2e_capture)
+for r in $(seq 0 15); do
+  line=$(sed -n "$((3 + r))p" <<<"$screen")
+  got=${line:0:16}
+  [ "$got" = "${glyphs[$r]}" ] || e2e_fail "glyph row $r is '$got', expected '${glyphs[$r]}'"
+done
+colours=$(e2e_capture_colours)
+for bg in $(seq 1 15); do
+  row=$(sed -n "$((3 + bg))p" <<<"$colours")
+  for fg in $(seq 0 15); do
+    [ "$fg" = 7 ] && continue
+    want="$ESC[$(fg_code "$fg")m$ESC[$(bg_code "$bg")mx${hex[$fg]}"
+    grep -qF -- "$want" <<<"$row" || e2e_fail "attribute ${hex[$bg]}${hex[$fg]}h not shown as $(cat -v <<<"$want")"
+  done
+done
+e2e_keys b
+e2e_wait_for "key 3062 #1"
+row=$(e2e_capture_colours | sed -n 18p)
+grep -qF -- "$ESC[5m$ESC[34m$ESC[47mx1" <<<"$row" || e2e_fail "attribute F1h with blinking on: $(cat -v <<<"$row")"
+
+# --- The hardware cursor stands where the BIOS cursor is, hidden with its shape.
+pos=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{cursor_x},#{cursor_y},#{cursor_flag}')
+[ "$pos" = "11,20,1" ] || e2e_fail "cursor at $pos, expected 11,20,1 (behind 'key 3062 #1', shown)"
+e2e_keys h
+e2e_wait_for "key 2368 #2"
+flag=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{cursor_flag}')
+[ "$flag" = 0 ] || e2e_fail "hidden cursor shape still shows the cursor"
+e2e_keys h
+e2e_wait_for "key 2368 #3"
+flag=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{cursor_flag}')
+[ "$flag" = 1 ] || e2e_fail "cursor not shown again"
+
+# --- Long work shows its progress while it polls, a delay shows what came before it.
+e2e_keys w
+e2e_wait_for "work "
+first=$(e2e_row 22 | awk '{ print $2 }')
+sleep 0.5
+second=$(e2e_row 22 | awk '{ print $2 }')
+[ "$second" -gt "$first" ] || e2e_fail "no progress shown during long work ($first, then $second)"
+e2e_keys Escape
+e2e_wait_for "stopped"
+e2e_keys d
+e2e_wait_for "key 2064 #5"
+e2e_wait_for "delayed"
+
+# --- A smaller terminal shows the top left part; grown again, everything.
+e2e_tmux resize-window -t e2e -x 40 -y 12
+sleep 0.3
+e2e_wait_for "terminal probe"
+row=$(e2e_row 12 | sed 's/ *$//')
+[ "$row" = "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ   x0 x1 x2 x3 x4 x5 x6" ] || e2e_fail "40x12 row 12 is '$row'"
+e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_wait_for "corner"
+e2e_expect_row 25 "last row                                                                corner"
+e2e_expect_row 1 "terminal probe"
+e2e_keys q
+e2e_wait_exit
+e2e_expect_code 0
+e2e_expect_terminal_restored
+e2e_stop
+
+# --- 50 rows on a 25-row terminal: the top part; on 50 rows, all of it.
+e2e_start "$PROBE" rows50
+e2e_wait_for "rows 50"
+e2e_capture | grep -qF "last row" && e2e_fail "row 50 shown on a 25-row terminal"
+e2e_tmux resize-window -t e2e -x 80 -y 50
+e2e_wait_for "last row"
+e2e_expect_row 50 "last row                                                                corner"
+e2e_keys q
+e2e_wait_exit
+e2e_stop
+
+# --- 8 colours: bright foregrounds by bold, bright backgrounds as their dark colour.
+E2E_ENV="TERM=screen" e2e_start "$PROBE"
+e2e_wait_for "terminal probe"
+colours=$(e2e_capture_colours)
+row=$(sed -n 4p <<<"$colours")
+grep -qF -- "$ESC[1m$ESC[34m$ESC[44mx9" <<<"$row" || e2e_fail "8 colours: attribute 19h: $(cat -v <<<"$row")"
+row=$(sed -n 15p <<<"$colours")
+grep -qF -- "$ESC[32m$ESC[41mx2" <<<"$row" || e2e_fail "8 colours: attribute C2h: $(cat -v <<<"$row")"
+e2e_keys q
+e2e_wait_exit
+e2e_expect_code 0
+e2e_expect_terminal_restored
+e2e_pass
