@@ -1,0 +1,109 @@
+// The output range: the whole book, the section that holds the current line
+// or the lines on the screen, asked on the last row and kept in two shared
+// line numbers that printing, sending to a file and search all use.
+#include "viewer/output_range.h"
+
+#include "pc/console.h"
+#include "screen/cursor_control.h"
+#include "screen/key_input.h"
+#include "screen/screen_writer.h"
+#include "viewer/bars.h"
+#include "viewer/startup.h"
+#include "viewer/status_prompts.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+OutputRangeState outputRange;
+
+namespace {
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+
+uint16_t SectionStart(int k) { return view.bookInfo->sectionStart[k - 1].Get(); }
+}  // namespace
+
+void OutputRangeInit() {
+  outputRange.outputRangeFirst = 0;
+  outputRange.outputRangeLast = 0;
+}
+
+uint16_t CurrentSectionFirstLine() {
+  const int c = view.bookInfo->sectionCount;
+  const uint16_t cur = view.curLine;
+  if (c == 0) return 1;
+  // A line before the first section counts as part of section 1.
+  if (cur < SectionStart(1)) return SectionStart(1);
+  for (int k = 1; k <= c - 1; ++k) {
+    if (SectionStart(k) <= cur && cur < SectionStart(k + 1)) return SectionStart(k);
+  }
+  return SectionStart(c);
+}
+
+uint16_t CurrentSectionLastLine() {
+  const int c = view.bookInfo->sectionCount;
+  const uint16_t cur = view.curLine;
+  if (c == 0) return view.totalLines;
+  if (cur < SectionStart(1)) {
+    return c >= 2 ? static_cast<uint16_t>(SectionStart(2) - 1) : view.totalLines;
+  }
+  for (int k = 1; k <= c - 1; ++k) {
+    if (SectionStart(k + 1) > cur) return static_cast<uint16_t>(SectionStart(k + 1) - 1);
+  }
+  return view.totalLines;
+}
+
+void AskOutputRange() {
+  pc::ConsoleSetTextAttr(view.promptAttr);
+  screen::MoveCursor(1, view.screenRows);
+  screen::WriteStrAttr(1, view.screenRows, view.promptAttr, screen::FillString(' ', 80));
+  WriteAtCursor(
+      MakeLen(" <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S "));
+  screen::MoveCursor(screen::CursorColumn() - 2, view.screenRows);
+  screen::ShowCursor();
+
+  uint8_t answer = 0;
+  for (;;) {
+    uint8_t key = screen::GetKey();
+    if (key >= 'a' && key <= 'z') key -= 0x20;
+    prompts.promptKey = key;
+    if (screen::keyInput.extendedKey) continue;
+    if (key == kEnter || key == kEsc || key == 'C' || key == 'S' || key == 'W') {
+      answer = key;
+      break;
+    }
+  }
+  if (answer == kEsc) {
+    prompts.promptCancelled = kEsc;
+  } else {
+    prompts.promptCancelled = 0;
+    if (answer == kEnter) answer = 'S';
+  }
+  screen::HideCursor();
+  if (answer == 'S' && view.bookInfo->sectionCount == 0) answer = 'W';
+
+  switch (answer) {
+    case 'S':
+      outputRange.outputRangeFirst = CurrentSectionFirstLine();
+      outputRange.outputRangeLast = CurrentSectionLastLine();
+      break;
+    case 'W':
+      outputRange.outputRangeFirst = 1;
+      outputRange.outputRangeLast = view.totalLines;
+      break;
+    case 'C': {
+      // The lines shown on text rows 2 to screenRows - 1.
+      const uint32_t last = uint32_t{view.topLine} + view.screenRows - 2;
+      outputRange.outputRangeFirst = static_cast<uint16_t>(view.topLine + 1);
+      outputRange.outputRangeLast =
+          static_cast<uint16_t>(last > view.totalLines ? view.totalLines : last);
+      break;
+    }
+    default:  // Esc: both words keep their values
+      break;
+  }
+  UseNormalAttr();
+  DrawBars();
+}
+
+}  // namespace viewer

@@ -1,0 +1,230 @@
+// Test support for the prompts, output range and search: a fresh virtual PC
+// per test with the console and the screen subsystem initialised, a book
+// built by hand in the blocks' stored layout, a front end that types a key
+// script (one key per idle call, or a key that is waiting when the program
+// polls outside a key read) and records delays and what the last row showed
+// at each key read.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/len_string.h"
+#include "pc/console.h"
+#include "pc/machine.h"
+#include "pc/machine_state.h"
+#include "pc/process.h"
+#include "screen/cursor_control.h"
+#include "screen/key_input.h"
+#include "screen/screen_writer.h"
+#include "screen/window_stack.h"
+#include "viewer/book_blocks.h"
+#include "viewer/line_decoder.h"
+#include "viewer/output_range.h"
+#include "viewer/search.h"
+#include "viewer/startup.h"
+#include "viewer/status_prompts.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer::search_testing {
+
+// Key words: scan code high, character low.
+constexpr uint16_t kEnterKey = 0x1C0D;
+constexpr uint16_t kEscKey = 0x011B;
+constexpr uint16_t kF1Key = 0x3B00;
+constexpr uint16_t kF10Key = 0x4400;
+constexpr uint16_t kUpKey = 0x4800;
+constexpr uint16_t kDownKey = 0x5000;
+constexpr uint16_t kShiftF6Key = 0x5900;  // an extended key whose scan code is "Y"
+constexpr uint16_t kExtended27Key = 0x1B00;  // an extended key whose scan code is 27
+inline uint16_t Key(char c) { return static_cast<uint8_t>(c); }
+inline std::vector<uint16_t> Typed(const std::string& text) {
+  std::vector<uint16_t> words;
+  for (char c : text) words.push_back(Key(c));
+  return words;
+}
+
+struct ScriptKey {
+  uint16_t word;
+  bool atScanPoll;  // pushed when the program asks for a key outside a key read
+};
+
+// What the screen showed when the program waited for a key.
+struct Snapshot {
+  std::string lastRow;
+  std::string lastRowAttrs;  // the attribute bytes of the row
+  int cursorColumn = 0, cursorRow = 0;
+  bool cursorVisible = false;
+};
+
+struct ScriptFrontEnd : pc::FrontEnd {
+  std::vector<ScriptKey> keys;
+  std::size_t next = 0;
+  bool inKeyRead = false;
+  int scanPolls = 0;
+  std::vector<unsigned> delays;
+  std::vector<Snapshot> snapshots;   // at each key read
+  std::vector<Snapshot> pollShots;   // at each poll outside a key read
+  std::vector<Snapshot> delayShots;  // at each delay
+
+  void Idle() override {
+    inKeyRead = true;
+    if (KeyWaiting()) return;
+    snapshots.push_back(Take());
+    if (next >= keys.size() || keys[next].atScanPoll) throw pc::ScriptEnded{};
+    pc::PushKey(keys[next++].word);
+  }
+  void Poll() override {
+    if (inKeyRead) {
+      inKeyRead = false;
+      return;
+    }
+    ++scanPolls;
+    pollShots.push_back(Take());
+    if (next < keys.size() && keys[next].atScanPoll) pc::PushKey(keys[next++].word);
+  }
+  void Delay(unsigned ms) override {
+    delays.push_back(ms);
+    delayShots.push_back(Take());
+  }
+
+  // The BIOS key buffer's head and tail differ while a key waits.
+  static bool KeyWaiting() {
+    return pc::ReadWord({pc::kBiosDataSegment, 0x1A}) != pc::ReadWord({pc::kBiosDataSegment, 0x1C});
+  }
+  static Snapshot Take() {
+    const pc::ScreenView v = pc::ViewScreen();
+    Snapshot s;
+    for (int x = 0; x < 80; ++x) {
+      s.lastRow += static_cast<char>(v.cells[(v.rows - 1) * 160 + 2 * x]);
+      s.lastRowAttrs += static_cast<char>(v.cells[(v.rows - 1) * 160 + 2 * x + 1]);
+    }
+    s.cursorColumn = v.cursorColumn;
+    s.cursorRow = v.cursorRow;
+    s.cursorVisible = v.cursorVisible;
+    return s;
+  }
+};
+
+// One line of the hand-built book, as stored bytes.
+using Bytes = std::string;
+
+class RowPromptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Boot(pc::Adapter::kVgaColour, 25); }
+
+  void Boot(pc::Adapter adapter, int rows) {
+    pc::MachineConfig config;
+    config.adapter = adapter;
+    config.rows = rows;
+    machine_ = pc::NewMachine(config);
+    pc::Bind(machine_.get());
+    pc::ConsoleInit();
+    screen::ScreenUnitInit();
+    screen::WindowUnitInit();
+    screen::KeyInputUnitInit();
+    ViewerUnitInit();
+    view.screenRows = static_cast<uint8_t>(pc::ViewScreen().rows);
+    view.normalAttr = 0x07;
+    view.barAttr = 0x70;
+    view.promptAttr = 0x1F;
+    view.matchAttr = 0x30;
+    descriptor_ = std::make_unique<BookDescriptor>();
+    text_ = std::make_unique<BookText>();
+    fragments_ = std::make_unique<FragmentTable>();
+    for (auto& e : fragments_->entries) SetSlot(e, MakeLen("??"));
+    pc::ConsoleSetTextAttr(view.normalAttr);
+    screen::HideCursor();  // as the viewer's start-up leaves it
+  }
+
+  void TearDown() override {
+    pc::SetFrontEnd(nullptr);
+    pc::Bind(nullptr);
+  }
+
+  // Writes the lines into the blocks and points the viewer at them.
+  void MakeBook(const std::vector<Bytes>& lines, uint8_t leftMargin = 0,
+                const std::vector<uint16_t>& sections = {}, bool packed = false) {
+    auto* raw = reinterpret_cast<uint8_t*>(descriptor_.get());
+    for (uint32_t i = 0; i < kDescriptorBytes; ++i) raw[i] = kUnusedFill;
+    BookDescriptor& d = *descriptor_;
+    d.reserved0 = 1;
+    d.leftMargin = leftMargin;
+    d.colourSchemeNumber = 0;
+    SetSlot(d.title, MakeLen("Search test book"));
+    d.bannerLineCount = 0;
+    d.menuStyle = 1;
+    d.menuEntryCount = 0;
+    d.sectionCount = static_cast<uint8_t>(sections.size());
+    for (std::size_t k = 0; k < sections.size(); ++k) d.sectionStart[k].Set(sections[k]);
+    d.packed = packed ? 1 : 0;
+    d.creditLineCount = 0;
+    d.outputOptions = 0;
+    uint32_t at = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      d.lineOffset[n].Set(static_cast<uint16_t>(at));
+      for (char c : lines[n]) text_->bytes[at++] = static_cast<uint8_t>(c);
+      text_->bytes[at++] = kCR;
+    }
+    while (at < kTextBytes) text_->bytes[at++] = ' ';
+    d.lineCount.Set(static_cast<uint16_t>(lines.size()));
+    d.lineCountCopy.Set(static_cast<uint16_t>(lines.size()));
+    view.bookInfo = descriptor_.get();
+    view.bookText = text_.get();
+    view.fragmentTable = fragments_.get();
+    view.totalLines = static_cast<uint16_t>(lines.size());
+    view.marginString = Repeat(' ', leftMargin);
+    view.topLine = 0;
+    view.curLine = 1;
+    view.hOffset = 0;
+  }
+
+  void SetFragment(uint8_t code, const std::string& text) {
+    SetSlot(fragments_->entries[code - kFirstFragmentCode], MakeLen(text));
+  }
+
+  void Script(const std::vector<uint16_t>& keys, const std::vector<ScriptKey>& more = {}) {
+    frontEnd_.keys.clear();
+    for (uint16_t k : keys) frontEnd_.keys.push_back({k, false});
+    for (const ScriptKey& k : more) frontEnd_.keys.push_back(k);
+    frontEnd_.next = 0;
+    pc::SetFrontEnd(&frontEnd_);
+  }
+  bool ScriptUsedUp() const { return frontEnd_.next == frontEnd_.keys.size(); }
+
+  static uint8_t Ch(int x, int y) { return Cell(x, y, 0); }
+  static uint8_t Attr(int x, int y) { return Cell(x, y, 1); }
+  static uint8_t Cell(int x, int y, int part) {
+    const pc::ScreenView v = pc::ViewScreen();
+    return v.cells[(y - 1) * 160 + (x - 1) * 2 + part];
+  }
+  static std::string Row(int y, int x1 = 1, int x2 = 80) {
+    std::string s;
+    for (int x = x1; x <= x2; ++x) s += static_cast<char>(Ch(x, y));
+    return s;
+  }
+  // The columns of row y whose attribute is attr.
+  static std::vector<int> ColumnsInAttr(int y, uint8_t attr) {
+    std::vector<int> columns;
+    for (int x = 1; x <= 80; ++x)
+      if (Attr(x, y) == attr) columns.push_back(x);
+    return columns;
+  }
+  static std::string BottomBarText() {
+    return std::string(" L: ") + std::string(10, ' ');
+  }
+
+  std::unique_ptr<pc::Machine> machine_;
+  std::unique_ptr<BookDescriptor> descriptor_;
+  std::unique_ptr<BookText> text_;
+  std::unique_ptr<FragmentTable> fragments_;
+  ScriptFrontEnd frontEnd_;
+};
+
+inline LenString L(const std::string& s) { return MakeLen(s); }
+
+}  // namespace viewer::search_testing

@@ -1,0 +1,88 @@
+// Prompts on the last screen row: a message that waits for a plain Esc, a
+// one-line text entry over the line editor's prompt field, and a yes/no
+// question. Each writes over the bottom bar and redraws both bars at its end.
+#include "viewer/status_prompts.h"
+
+#include "pc/console.h"
+#include "screen/cursor_control.h"
+#include "screen/key_input.h"
+#include "screen/line_editor.h"
+#include "screen/screen_writer.h"
+#include "viewer/bars.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_state.h"
+
+namespace viewer {
+
+PromptState prompts;
+
+namespace {
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEsc = 27;
+constexpr uint8_t kInputFieldWidth = 37;
+constexpr int kMessageChars = 80;
+
+// A key upper-cased as the questions take it: a to z only.
+uint8_t UpperKey(uint8_t key) { return (key >= 'a' && key <= 'z') ? key - 0x20 : key; }
+}  // namespace
+
+void PromptsInit() {
+  prompts.promptCancelled = 0;
+  prompts.promptKey = 0;
+}
+
+void ShowMessageWaitEsc(const LenString& message) {
+  LenString text = MakeLen("  ");
+  Append(text, Left(message, kMessageChars));
+  Append(text, ".  Press Esc.  ");
+  screen::WriteStrAttr(1, view.screenRows, view.promptAttr, text);
+  for (;;) {
+    const uint8_t key = screen::GetKey();
+    if (!screen::keyInput.extendedKey && key == kEsc) break;
+  }
+  DrawBars();
+}
+
+LenString InputLine(const LenString& prompt, const LenString& def) {
+  pc::ConsoleSetTextAttr(view.promptAttr);
+  LenString promptText = MakeLen(" ");
+  Append(promptText, prompt);
+  LenString answer = def;
+  screen::PromptLine(1, view.screenRows, kInputFieldWidth, promptText, answer,
+                     prompts.promptCancelled);
+  screen::HideCursor();
+  screen::MoveCursor(1, 1);
+  UseNormalAttr();
+  DrawBars();
+  return answer;
+}
+
+void AskYesNo(const LenString& question, bool& answer) {
+  pc::ConsoleSetTextAttr(view.promptAttr);
+  screen::MoveCursor(1, view.screenRows);
+  LenString text = MakeLen(" ");
+  Append(text, question);
+  Append(text, " ? (Y/N) ");
+  WriteAtCursor(text);
+  WriteAtCursor(MakeLen(answer ? "Y " : "N "));
+  screen::MoveCursor(screen::CursorColumn() - 2, view.screenRows);
+  screen::ShowCursor();
+  for (;;) {
+    prompts.promptKey = UpperKey(screen::GetKey());
+    if (screen::keyInput.extendedKey) continue;
+    if (prompts.promptKey == 'Y') {
+      answer = true;
+      break;
+    }
+    if (prompts.promptKey == 'N') {
+      answer = false;
+      break;
+    }
+    if (prompts.promptKey == kEnter) break;
+  }
+  screen::HideCursor();
+  UseNormalAttr();
+  DrawBars();
+}
+
+}  // namespace viewer
