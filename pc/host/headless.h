@@ -1,0 +1,129 @@
+// The headless front end and the scenario harness: the program runs on a
+// virtual PC whose keys come from a script; at every point where it waits
+// for a key the harness records the screen (text, attributes, cursor, BIOS
+// state) and hands over the next step; the run ends with the process or
+// when the script is used up.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/host/key_words.h"
+#include "pc/host/terminal.h"
+#include "pc/machine.h"
+#include "pc/process.h"
+
+namespace pc::host {
+
+// One step of a key script: the keys delivered together at one wait point
+// (so that a long operation's keyboard poll finds the later ones waiting),
+// or the Ctrl-Break key.
+struct ScriptStep {
+  std::vector<uint16_t> keys;
+  bool ctrlBreak = false;
+};
+
+struct Script {
+  std::vector<ScriptStep> steps;
+};
+
+Script operator+(Script a, const Script& b);
+Script Key(uint16_t keyWord);                      // one key at one wait point
+Script Keys(std::initializer_list<uint16_t> keyWords);  // each key at a wait point of its own
+Script Keys(std::string_view text);                // typed: each character (UTF-8) at its own wait point
+Script Together(std::initializer_list<uint16_t> keyWords);  // all at one wait point
+Script TypeAhead(std::string_view text);           // all characters at one wait point
+Script CtrlBreak();                                // the Ctrl-Break key at one wait point
+Script Repeat(const Script& script, int times);
+
+// The screen and the BIOS state at one point of the run.
+struct Snapshot {
+  int rows = 25;
+  int columns = 80;
+  std::vector<std::string> text;             // each row as UTF-8, from code page 437
+  std::vector<std::vector<uint8_t>> attrs;   // each row's attribute bytes
+  std::vector<uint8_t> cells;                // the raw cells, 160 bytes a row
+  int cursorColumn = 1, cursorRow = 1;       // 1-based, absolute
+  bool cursorVisible = true;
+  uint8_t cursorStart = 6, cursorEnd = 7;
+  uint8_t videoMode = 3;
+  uint8_t biosRows = 24;                     // the byte at 0040:0084
+  bool blinkEnabled = true;
+  uint8_t textAttr = 0x07;                   // the console's current text attribute
+
+  const std::string& Row(int y) const;                  // 1-based
+  std::string Text(int x, int y, int count) const;      // count cells from (x, y), as UTF-8
+  uint8_t Char(int x, int y) const;
+  uint8_t Attr(int x, int y) const;
+  bool Contains(std::string_view utf8) const;           // on any row
+  int FindRow(std::string_view utf8) const;             // the first row holding it; 0 none
+  std::string Screen() const;                           // all rows, one line each
+};
+
+Snapshot TakeSnapshot();  // of the bound machine
+
+enum class RunEnd : uint8_t {
+  kExit,          // the process ended (exit handlers or terminate): exitCode holds its code
+  kScriptEnded,   // the program waited for a key after the script was used up
+  kReturned,      // the entry routine came back
+};
+
+struct RunResult {
+  RunEnd end = RunEnd::kReturned;
+  uint8_t exitCode = 0;
+  std::vector<Snapshot> snapshots;  // one at every wait point, the last when the script ran out
+  Snapshot final;                   // the screen at the end of the run
+  std::string stdOut;               // what the program wrote to standard output (code page 437)
+  uint64_t delayedMs = 0;           // the virtual time the program waited
+  int stepsDelivered = 0;
+
+  bool Exited(uint8_t code) const { return end == RunEnd::kExit && exitCode == code; }
+  const Snapshot& Last() const { return snapshots.empty() ? final : snapshots.back(); }
+};
+
+// The front end that plays a script. Used by Run; a test may drive it itself.
+struct HeadlessFrontEnd : FrontEnd {
+  const Script* script = nullptr;
+  size_t nextStep = 0;
+  std::vector<uint16_t> pending;   // keys of the current step that did not fit the buffer yet
+  RunResult* result = nullptr;
+  uint64_t pollsSinceIdle = 0;
+
+  void Idle() override;
+  void Poll() override;
+  void Delay(unsigned ms) override;
+};
+
+// A new machine built from config, bound as the current one.
+std::unique_ptr<Machine> MakeMachine(const MachineConfig& config = {});
+
+// Runs entry on the bound machine with the script: standard output is
+// captured, and the end of the process, the script's end and a return all
+// come back as the result. The machine stays bound for inspection.
+RunResult Run(ProgramEntry entry, const Script& script);
+
+// A whole scenario: a machine, the program loaded with its arguments, the run.
+struct Scenario {
+  MachineConfig config;
+  ProgramImage image;
+  std::vector<std::string> args;
+};
+
+struct ScenarioRun {
+  std::unique_ptr<Machine> machine;  // bound while the ScenarioRun lives
+  bool loaded = false;
+  RunResult result;
+
+  ScenarioRun() = default;
+  ScenarioRun(ScenarioRun&&) = default;
+  ScenarioRun& operator=(ScenarioRun&&) = default;
+  ~ScenarioRun();
+};
+
+ScenarioRun RunScenario(const Scenario& scenario, const Script& script, ProgramEntry entry);
+
+}  // namespace pc::host

@@ -1,0 +1,156 @@
+// The scenario harness on a small program of its own: a loaded image, console
+// output read back as text and attributes at each wait point, keys typed
+// ahead for a polling loop, Ctrl-Break, standard output, delays and the ends.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "pc/console.h"
+#include "pc/host/headless.h"
+
+namespace pc::host {
+namespace {
+
+// The program's key read: idle through DOS until the console has a key.
+uint8_t GetKey(bool* extended) {
+  do {
+    Registers r;
+    Interrupt(0x28, r);
+  } while (!ConsoleKeyAvailable());
+  uint8_t k = ConsoleReadKey();
+  *extended = k == 0;
+  if (*extended) k = ConsoleReadKey();
+  return k;
+}
+
+int exitHandlerRuns = 0;
+void NoteExit() { ++exitHandlerRuns; }
+
+// Shows the first bytes of the book's descriptor, then echoes keys: q ends
+// with exit code 3, Esc returns, F1 writes "F1", g runs a "long operation"
+// that polls the keyboard and stops on Esc, o writes to standard output.
+void EchoProgram() {
+  ConsoleInit();
+  SetExitHandler(NoteExit);
+  ConsoleSetTextAttr(0x1E);
+  ConsoleGotoXY(3, 2);
+  ConsoleWrite(Host(Layout().bookDescriptor), 5);
+  ConsoleWrite(" \xC9\xCD\xBB\r\n");
+  for (;;) {
+    bool extended = false;
+    const uint8_t k = GetKey(&extended);
+    if (extended && k == 0x3B) {
+      ConsoleWrite("F1");
+    } else if (!extended && k == 'q') {
+      ExitProgram(3);
+    } else if (!extended && k == 27) {
+      return;
+    } else if (!extended && k == 'g') {
+      for (int line = 1; line <= 1000; ++line) {
+        if (ConsoleKeyAvailable() && ConsoleReadKey() == 27) {
+          ConsoleWrite("stopped");
+          break;
+        }
+      }
+    } else if (!extended && k == 'o') {
+      StdOutWrite("to stdout\r\n");
+      ConsoleDelay(250);
+    } else if (!extended) {
+      ConsoleWriteChar(k);
+    }
+  }
+}
+
+struct HeadlessTest : ::testing::Test {
+  std::vector<uint8_t> blocks = std::vector<uint8_t>(kDescriptorBytes + kTextBytes, 'x');
+  std::vector<uint8_t> fragments = std::vector<uint8_t>(kFragmentTableBytes, 0);
+  Scenario scenario;
+  void SetUp() override {
+    std::memcpy(blocks.data(), "Title", 5);
+    scenario.image.bookBlocks = blocks.data();
+    scenario.image.fragmentTable = fragments.data();
+    exitHandlerRuns = 0;
+  }
+};
+
+TEST_F(HeadlessTest, ScreenAtEveryWaitPointAndTheExitCode) {
+  ScenarioRun run = RunScenario(scenario, Keys("ab") + Key(kF1) + Keys("q"), EchoProgram);
+  ASSERT_TRUE(run.loaded);
+  const RunResult& r = run.result;
+  EXPECT_TRUE(r.Exited(3));
+  EXPECT_EQ(exitHandlerRuns, 1);
+  ASSERT_EQ(r.snapshots.size(), 4u);
+  const Snapshot& first = r.snapshots[0];
+  EXPECT_EQ(first.Text(1, 2, 11), "  Title ╔═╗");
+  EXPECT_EQ(first.Row(2).rfind("  Title ╔═╗", 0), 0u);
+  EXPECT_EQ(first.Attr(3, 2), 0x1E);
+  EXPECT_EQ(first.Attr(1, 2), 0x07);
+  EXPECT_EQ(first.Char(9, 2), 0xC9);
+  EXPECT_EQ(first.cursorRow, 3);
+  EXPECT_EQ(first.cursorColumn, 1);
+  EXPECT_EQ(first.textAttr, 0x1E);
+  EXPECT_EQ(first.videoMode, 3);
+  EXPECT_EQ(first.biosRows, 24);
+  EXPECT_EQ(r.snapshots[2].Text(1, 3, 2), "ab");
+  EXPECT_EQ(r.snapshots[3].Text(1, 3, 4), "abF1");
+  EXPECT_EQ(r.final.Text(1, 3, 5), "abF1 ");
+  EXPECT_EQ(r.stepsDelivered, 4);
+}
+
+TEST_F(HeadlessTest, TheRunEndsWhenTheScriptIsUsedUp) {
+  ScenarioRun run = RunScenario(scenario, Keys("z"), EchoProgram);
+  EXPECT_EQ(run.result.end, RunEnd::kScriptEnded);
+  ASSERT_EQ(run.result.snapshots.size(), 2u);
+  EXPECT_EQ(run.result.Last().Text(1, 3, 1), "z");
+  EXPECT_EQ(exitHandlerRuns, 0);
+}
+
+TEST_F(HeadlessTest, KeysTypedAheadReachALongOperationsPoll) {
+  ScenarioRun run = RunScenario(scenario, Together({KeyWordOf('g'), kEsc}) + Key(kEsc), EchoProgram);
+  EXPECT_EQ(run.result.end, RunEnd::kReturned);
+  EXPECT_TRUE(run.result.final.Contains("stopped"));
+  EXPECT_EQ(run.result.snapshots.size(), 2u);
+}
+
+TEST_F(HeadlessTest, TypeAheadLongerThanTheBiosBufferArrivesWhole) {
+  ScenarioRun run = RunScenario(scenario, TypeAhead("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + Key(kEsc), EchoProgram);
+  EXPECT_EQ(run.result.final.Text(1, 3, 26), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(run.result.snapshots.size(), 2u);
+}
+
+TEST_F(HeadlessTest, CtrlBreakAtAKeyRead) {
+  ScenarioRun run = RunScenario(scenario, Keys("a") + CtrlBreak(), EchoProgram);
+  EXPECT_TRUE(run.result.Exited(255));
+  EXPECT_EQ(exitHandlerRuns, 1);
+  EXPECT_EQ(run.result.final.Text(1, 3, 3), "a^C");
+  EXPECT_EQ(run.result.final.cursorRow, 4);
+}
+
+TEST_F(HeadlessTest, StandardOutputAndDelaysAreCaptured) {
+  ScenarioRun run = RunScenario(scenario, Keys("oo") + Key(kEsc), EchoProgram);
+  EXPECT_EQ(run.result.stdOut, "to stdout\r\nto stdout\r\n");
+  EXPECT_EQ(run.result.delayedMs, 500u);
+  EXPECT_FALSE(run.result.final.Contains("stdout"));
+}
+
+TEST_F(HeadlessTest, SmallFontScreensAreReadWhole) {
+  scenario.config.adapter = Adapter::kVgaColour;
+  scenario.config.rows = 50;
+  ScenarioRun run = RunScenario(scenario, Key(kEsc), EchoProgram);
+  EXPECT_EQ(run.result.final.rows, 50);
+  EXPECT_EQ(run.result.final.biosRows, 49);
+  EXPECT_EQ(run.result.final.text.size(), 50u);
+}
+
+TEST_F(HeadlessTest, MonochromeAdapterShowsVideoMemoryAtB000) {
+  scenario.config.adapter = Adapter::kMda;
+  ScenarioRun run = RunScenario(scenario, Key(kEsc), EchoProgram);
+  EXPECT_EQ(run.result.final.videoMode, 7);
+  EXPECT_TRUE(run.result.final.Contains("Title"));
+  EXPECT_EQ(run.result.final.biosRows, 0);
+}
+
+}  // namespace
+}  // namespace pc::host
