@@ -134,7 +134,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
   MachineConfig config;
 #ifdef TERMINAL_HAS_SETTINGS
-  if (!ReadSettingsFromEnvironment(&config)) return 2;
+  if (!LoadHostSettings(&config)) return kBadSettingExitCode;
 #endif
 
   FILE* out = nullptr;

@@ -1,6 +1,6 @@
 # The terminal front end's screen in tmux: every code page 437 glyph, the 16
 # foreground and background colours (bright backgrounds, then blinking), the
-# 8-colour fallback, the hardware cursor, a small and a resized terminal,
+# 8-colour fallback, the monochrome adapter, the hardware cursor, a small and a resized terminal,
 # 50 rows, and progress shown during long work and delays.
 . "$(dirname "$0")/lib.sh"
 PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/pc/host/terminal_probe}
@@ -102,6 +102,25 @@ row=$(sed -n 4p <<<"$colours")
 grep -qF -- "$ESC[1m$ESC[34m$ESC[44mx9" <<<"$row" || e2e_fail "8 colours: attribute 19h: $(cat -v <<<"$row")"
 row=$(sed -n 15p <<<"$colours")
 grep -qF -- "$ESC[32m$ESC[41mx2" <<<"$row" || e2e_fail "8 colours: attribute C2h: $(cat -v <<<"$row")"
+e2e_keys q
+e2e_wait_exit
+e2e_expect_code 0
+e2e_expect_terminal_restored
+e2e_stop
+
+# --- The monochrome adapter: bright, underline, reverse, invisible.
+E2E_ENV="BOOKVIEW_DISPLAY=mda" e2e_start "$PROBE"
+e2e_wait_for "terminal probe"
+colours=$(e2e_capture_colours)
+row=$(sed -n 3p <<<"$colours")
+for want in "$ESC[4mx1" "$ESC[1;4mx9" "$ESC[1mxF"; do
+  grep -qF -- "$want" <<<"$row" || e2e_fail "mda: $(cat -v <<<"$want") missing in $(cat -v <<<"$row")"
+done
+row=$(sed -n 10p <<<"$colours")
+grep -qF -- "$ESC[7mx0" <<<"$row" || e2e_fail "mda: attribute 70h not reverse: $(cat -v <<<"$row")"
+line=$(e2e_row 3)
+[ "${line:16:8}" = "      x1" ] || e2e_fail "mda: attributes 00h, 08h not invisible: '$line'"
+[ "${line:42:6}" = "    x9" ] || e2e_fail "mda: attribute 08h not invisible: '$line'"
 e2e_keys q
 e2e_wait_exit
 e2e_expect_code 0
