@@ -260,6 +260,18 @@ TEST_F(ConsoleTest, TextModeSwitchWithTheSmallFont) {
   }
 }
 
+TEST_F(ConsoleTest, RetraceWaitOnlyWhereNoEgaOrVgaProbeAnswersOutsideMode7) {
+  const std::pair<Adapter, bool> cases[] = {
+      {Adapter::kMda, false},      {Adapter::kCga, true},       {Adapter::kEgaColour, false},
+      {Adapter::kEgaMono, false},  {Adapter::kVgaColour, false}, {Adapter::kVgaMono, false},
+      {Adapter::kMcgaColour, false}, {Adapter::kMcgaMono, false},
+  };
+  for (const auto& [adapter, wait] : cases) {
+    Start(adapter);
+    EXPECT_EQ(ConsoleRetraceWait(), wait) << static_cast<int>(adapter);
+  }
+}
+
 TEST_F(ConsoleTest, InitSwitchesAGraphicsModeToText) {
   Start(Adapter::kCga);
   bda::SetByte(bda::kVideoMode, 6);  // left by an earlier program in CGA graphics

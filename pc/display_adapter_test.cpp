@@ -80,6 +80,8 @@ TEST(DisplayProbes, EachAdapterAnswersAsItsBios) {
     if (c.egaBh >= 0) {
       EXPECT_NE(r.bx, 0x0010);
       EXPECT_EQ(r.BH(), c.egaBh);
+      EXPECT_EQ(r.BL(), 3);  // 256 KiB
+      EXPECT_EQ(r.cx, c.egaBh == 0 ? 0x0009 : 0x000B);  // no features; the display's switches
     } else {
       EXPECT_EQ(r.bx, 0x0010);
     }
