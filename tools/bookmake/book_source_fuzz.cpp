@@ -1,0 +1,34 @@
+// Fuzz target for what bookmake reads from outside: any book source is either
+// refused with a message or becomes two blocks of the exact size whose line
+// table stays inside the text block and ends every line with a CR.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "tools/bookmake/block_builder.h"
+#include "tools/bookmake/source_parser.h"
+#include "viewer/book_carrier.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  bookmake::Book book;
+  bookmake::Problem problem;
+  std::string_view source(reinterpret_cast<const char*>(data), size);
+  std::vector<uint8_t> blocks;
+  if (!bookmake::ParseSource(source, book, problem) ||
+      !bookmake::BuildBlocks(book, viewer::CarrierFragmentTable(), blocks, problem)) {
+    if (problem.message.empty()) std::abort();
+    return 0;
+  }
+  if (blocks.size() != bookmake::kBookBlockBytes) std::abort();
+  unsigned lineCount = blocks[0x09A6] | (blocks[0x09A7] << 8);
+  if (lineCount != book.lines.size()) std::abort();
+  for (unsigned n = 1; n <= lineCount; ++n) {
+    unsigned offset = blocks[0x09A6 + 2 * n] | (blocks[0x09A7 + 2 * n] << 8);
+    unsigned next = n < lineCount ? (blocks[0x09A8 + 2 * n] | (blocks[0x09A9 + 2 * n] << 8)) : 0;
+    if (offset >= 64512) std::abort();
+    if (n < lineCount && (next <= offset || blocks[36960 + next - 1] != 13)) std::abort();
+  }
+  return 0;
+}
