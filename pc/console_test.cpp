@@ -96,7 +96,13 @@ TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindowOnly) {
   EXPECT_EQ(ConsoleWhereY(), 1);
   ConsoleSetTextAttr(0x2E);
   ConsoleClear();
-  ConsoleWrite("0123456789ABCDEFGHIJ\r\nabc\r\nxyz");
+  ConsoleWrite("0123456789ABCDEFGHIJ");
+  // 20 characters fill rows 3 and 4 and the cursor wraps to row 5.
+  EXPECT_EQ(Row(3, 11, 20), "0123456789");
+  EXPECT_EQ(Row(4, 11, 20), "ABCDEFGHIJ");
+  EXPECT_EQ(ConsoleWhereX(), 1);
+  EXPECT_EQ(ConsoleWhereY(), 3);
+  ConsoleWrite("\r\nabc\r\nxyz");
   // 20 characters fill rows 3 and 4 and wrap to row 5; each line end then
   // scrolls the window up by one.
   EXPECT_EQ(Row(2), std::string(80, '.'));

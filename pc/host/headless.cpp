@@ -124,6 +124,7 @@ Snapshot TakeSnapshot() {
   s.videoMode = v.videoMode;
   s.biosRows = bda::Byte(bda::kRowsMinusOne);
   s.blinkEnabled = v.blinkEnabled;
+  s.mono = v.mono;
   s.textAttr = ConsoleTextAttr();
   return s;
 }

@@ -148,6 +148,7 @@ TEST_F(HeadlessTest, MonochromeAdapterShowsVideoMemoryAtB000) {
   scenario.config.adapter = Adapter::kMda;
   ScenarioRun run = RunScenario(scenario, Key(kEsc), EchoProgram);
   EXPECT_EQ(run.result.final.videoMode, 7);
+  EXPECT_TRUE(run.result.final.mono);
   EXPECT_TRUE(run.result.final.Contains("Title"));
   EXPECT_EQ(run.result.final.biosRows, 0);
 }
