@@ -13,6 +13,7 @@
 #include "tools/bookmake/line_encoder.h"
 #include "tools/bookmake/source_parser.h"
 #include "tools/bookmake/testing/layout_reader.h"
+#include "tools/bookmake/testing/limit_cases.h"
 #include "viewer/book_carrier.h"
 
 namespace bookmake {
@@ -246,45 +247,8 @@ TEST(BlockBuilderTest, ADamagedFragmentTableIsRefused) {
   EXPECT_NE(problem.message.find("fragment table damaged"), std::string::npos);
 }
 
-// A source over one limit, and the message and source line it must give.
-struct LimitCase {
-  const char* name;
-  std::string source;
-  int line;
-  const char* message;
-};
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-std::vector<LimitCase> LimitCases() {
-  std::string longLine(200, 'x');
-  return {
-      {"title", ".title " + std::string(31, 't') + "\nx\n", 1, "title over 30 characters (31)"},
-      {"banner count", ".banner a\n.banner b\n.banner c\n.banner d\nx\n", 4, "more than 3 banner lines"},
-      {"banner length", "x\n.banner " + std::string(41, 'b') + "\n", 2, "banner line over 40 characters (41)"},
-      {"credit count", Repeat(".credit c\n", 11) + "x\n", 11, "more than 10 credit lines"},
-      {"credit length", ".credit " + std::string(59, 'c') + "\nx\n", 1, "credit line over 58 characters (59)"},
-      {"section name", ".section " + std::string(41, 's') + "\nx\n", 1, "section name over 40 characters (41)"},
-      {"menu entries", Repeat(".section s\nx\n", 57), 113, "more than 56 menu entries"},
-      {"lines", Repeat("\n", 16801), 16801, "more than 16800 lines"},
-      {"text bytes", ".packed no\n" + Repeat(longLine + "\n", 320) + std::string(190, 'y') + "\n" + "z\n",
-       323, "text over 64512 bytes"},
-      {"text form", std::string(256, 'x') + "\n", 1, "line over 255 characters in its text form (256)"},
-      {"text form of tabs", std::string(31, '\t') + "12345678\n", 1,
-       "line over 255 characters in its text form (256)"},
-      {"text form of runs", ".runs 7 'a' 200 7 'b' 56\n", 1, "line over 255 characters in its text form (256)"},
-      {"empty section", "x\n.section last\n", 2, "section \"last\" holds no lines"},
-      {"no lines", ".title t\n", 0, "the book holds no lines"},
-      {"unpacked leading escape", ".packed no\n\\x1bx\n", 2, "cannot begin with byte 0 or 27"},
-  };
-}
-
 TEST(BlockBuilderTest, EveryLimitIsRefusedWithItsMessageAndLine) {
-  for (const LimitCase& c : LimitCases()) {
+  for (const layout::LimitCase& c : layout::LimitCases()) {
     SCOPED_TRACE(c.name);
     Book book;
     Problem problem;
@@ -299,9 +263,9 @@ TEST(BlockBuilderTest, EveryLimitIsRefusedWithItsMessageAndLine) {
 
 TEST(BlockBuilderTest, ABookExactlyAtEveryLimitIsAccepted) {
   std::string longLine(200, 'x');
-  std::string source = ".title " + std::string(30, 't') + "\n" + Repeat(".banner " + std::string(40, 'b') + "\n", 3) +
-                       Repeat(".credit " + std::string(58, 'c') + "\n", 10) +
-                       Repeat(".section " + std::string(40, 's') + "\nx\n", 56) + std::string(255, 'y') + "\n";
+  std::string source = ".title " + std::string(30, 't') + "\n" + layout::Repeat(".banner " + std::string(40, 'b') + "\n", 3) +
+                       layout::Repeat(".credit " + std::string(58, 'c') + "\n", 10) +
+                       layout::Repeat(".section " + std::string(40, 's') + "\nx\n", 56) + std::string(255, 'y') + "\n";
   Book book;
   Problem problem;
   ASSERT_TRUE(ParseSource(source, book, problem)) << Describe(problem);

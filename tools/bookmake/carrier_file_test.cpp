@@ -16,6 +16,7 @@
 
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/source_parser.h"
+#include "tools/bookmake/testing/limit_cases.h"
 #include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
 
@@ -172,6 +173,19 @@ TEST_F(CarrierFileTest, RefusalsTouchNoFile) {
     EXPECT_EQ(problem.file, target.string());
     EXPECT_FALSE(fs::exists(output));
     EXPECT_EQ(ReadBytes(target), *c.bytes);
+  }
+
+  // Every limit: the target stays as it was and no output appears.
+  for (const layout::LimitCase& c : layout::LimitCases()) {
+    SCOPED_TRACE(c.name);
+    WriteText(dir / "limit.src", c.source);
+    fs::path output = dir / "limit-output";
+    EXPECT_FALSE(MakeBook((dir / "limit.src").string(), probe.string(), output.string(), problem));
+    EXPECT_NE(problem.message.find(c.message), std::string::npos) << problem.message;
+    EXPECT_EQ(problem.sourceLine, c.line);
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_FALSE(MakeBook((dir / "limit.src").string(), probe.string(), probe.string(), problem));
+    EXPECT_EQ(ReadBytes(probe), exe);
   }
 
   // A source over a limit: neither the target nor an existing output changes.
