@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#if __has_include("pc/host/settings.h")
 #include "pc/host/settings.h"
-#define TERMINAL_HAS_SETTINGS 1
-#endif
 #include "pc/host/terminal_display.h"
 #include "pc/host/terminal_keys.h"
 #include "pc/host/terminal_restore.h"
@@ -133,9 +130,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   terminal = TerminalState{};
   const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
   MachineConfig config;
-#ifdef TERMINAL_HAS_SETTINGS
   if (!LoadHostSettings(&config)) return kBadSettingExitCode;
-#endif
 
   FILE* out = nullptr;
   FILE* in = nullptr;

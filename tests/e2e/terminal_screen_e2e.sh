@@ -125,4 +125,20 @@ e2e_keys q
 e2e_wait_exit
 e2e_expect_code 0
 e2e_expect_terminal_restored
+e2e_stop
+
+# --- Without a UTF-8 locale in the environment every glyph still shows.
+for environment in "-u LANG -u LC_ALL -u LC_CTYPE" "LANG=C LC_ALL=C"; do
+  E2E_ENV="$environment" e2e_start "$PROBE"
+  e2e_wait_for "terminal probe"
+  screen=$(e2e_capture)
+  for r in 0 11 15; do
+    line=$(sed -n "$((3 + r))p" <<<"$screen")
+    [ "${line:0:16}" = "${glyphs[$r]}" ] || e2e_fail "with $environment: glyph row $r is '${line:0:16}'"
+  done
+  e2e_keys q
+  e2e_wait_exit
+  e2e_expect_code 0
+  e2e_stop
+done
 e2e_pass
