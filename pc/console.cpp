@@ -3,19 +3,26 @@
 // straight into video memory, line insert and delete, the text-mode switch,
 // keys, delays, the Ctrl-Break check, the retrace wait and standard output.
 
+#include "pc/console.h"
+
 #include <cstring>
 
 #include "pc/bios_data.h"
-#include "pc/console.h"
 #include "pc/machine_state.h"
 
 namespace pc {
 namespace {
 
-ConsoleState& C() { return M().console; }
+ConsoleState& C() {
+  return M().console;
+}
 
-uint8_t CursorColumnAbs() { return bda::Byte(bda::kCursorPositions + bda::Byte(bda::kActivePage) * 2); }
-uint8_t CursorRowAbs() { return bda::Byte(bda::kCursorPositions + bda::Byte(bda::kActivePage) * 2 + 1); }
+uint8_t CursorColumnAbs() {
+  return bda::Byte(bda::kCursorPositions + bda::Byte(bda::kActivePage) * 2);
+}
+uint8_t CursorRowAbs() {
+  return bda::Byte(bda::kCursorPositions + bda::Byte(bda::kActivePage) * 2 + 1);
+}
 
 // Moves the BIOS cursor to an absolute 0-based cell.
 void SetCursorAbs(uint8_t column, uint8_t row) {
@@ -48,7 +55,8 @@ void WaitRetrace() {
 }
 
 FarPtr Cell(uint8_t column, uint8_t row) {
-  return {ActiveVideoSegment(), static_cast<uint16_t>(bda::Word(bda::kPageStart) + row * 160 + column * 2)};
+  return {ActiveVideoSegment(),
+          static_cast<uint16_t>(bda::Word(bda::kPageStart) + row * 160 + column * 2)};
 }
 
 void PutCell(uint8_t column, uint8_t row, uint16_t word) {
@@ -64,7 +72,9 @@ uint16_t GetCell(uint8_t column, uint8_t row) {
   return word;
 }
 
-uint16_t Blank() { return static_cast<uint16_t>((C().textAttr << 8) | ' '); }
+uint16_t Blank() {
+  return static_cast<uint16_t>((C().textAttr << 8) | ' ');
+}
 
 void BlankRow(uint8_t row) {
   for (uint8_t x = C().windowLeft; x <= C().windowRight; ++x) PutCell(x, row, Blank());
@@ -215,7 +225,9 @@ void ConsoleWrite(const uint8_t* text, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) PutChar(text[i]);
 }
 
-void ConsoleWriteChar(uint8_t ch) { ConsoleWrite(&ch, 1); }
+void ConsoleWriteChar(uint8_t ch) {
+  ConsoleWrite(&ch, 1);
+}
 
 void ConsoleGotoXY(uint8_t x, uint8_t y) {
   const int column = C().windowLeft + x - 1;
@@ -224,9 +236,13 @@ void ConsoleGotoXY(uint8_t x, uint8_t y) {
   SetCursorAbs(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
 }
 
-uint8_t ConsoleWhereX() { return static_cast<uint8_t>(CursorColumnAbs() - C().windowLeft + 1); }
+uint8_t ConsoleWhereX() {
+  return static_cast<uint8_t>(CursorColumnAbs() - C().windowLeft + 1);
+}
 
-uint8_t ConsoleWhereY() { return static_cast<uint8_t>(CursorRowAbs() - C().windowTop + 1); }
+uint8_t ConsoleWhereY() {
+  return static_cast<uint8_t>(CursorRowAbs() - C().windowTop + 1);
+}
 
 // A window that does not fit the screen is refused; a new one puts the cursor home.
 void ConsoleSetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2) {
@@ -238,18 +254,26 @@ void ConsoleSetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2) {
   SetCursorAbs(C().windowLeft, C().windowTop);
 }
 
-void ConsoleInsertLine() { ScrollDown(CursorRowAbs(), C().windowBottom); }
+void ConsoleInsertLine() {
+  ScrollDown(CursorRowAbs(), C().windowBottom);
+}
 
-void ConsoleDeleteLine() { ScrollUp(CursorRowAbs(), C().windowBottom); }
+void ConsoleDeleteLine() {
+  ScrollUp(CursorRowAbs(), C().windowBottom);
+}
 
 void ConsoleClear() {
   for (uint8_t y = C().windowTop; y <= C().windowBottom; ++y) BlankRow(y);
   SetCursorAbs(C().windowLeft, C().windowTop);
 }
 
-uint8_t ConsoleTextAttr() { return C().textAttr; }
+uint8_t ConsoleTextAttr() {
+  return C().textAttr;
+}
 
-void ConsoleSetTextAttr(uint8_t attr) { C().textAttr = attr; }
+void ConsoleSetTextAttr(uint8_t attr) {
+  C().textAttr = attr;
+}
 
 void ConsoleSetForeground(uint8_t colour) {
   C().textAttr = static_cast<uint8_t>((C().textAttr & 0x70) | (colour & 0x0F));
@@ -274,19 +298,29 @@ void ConsoleTextMode(uint16_t mode) {
   C().lastMode = ModeFound();
 }
 
-uint16_t ConsoleLastMode() { return C().lastMode; }
+uint16_t ConsoleLastMode() {
+  return C().lastMode;
+}
 
 void ConsoleDelay(unsigned milliseconds) {
   if (M().frontEnd != nullptr) M().frontEnd->Delay(milliseconds);
 }
 
-void ConsoleSetRetraceWait(bool on) { C().retraceWait = on; }
+void ConsoleSetRetraceWait(bool on) {
+  C().retraceWait = on;
+}
 
-bool ConsoleRetraceWait() { return C().retraceWait; }
+bool ConsoleRetraceWait() {
+  return C().retraceWait;
+}
 
-void ConsoleSetBreakCheck(bool on) { C().breakCheck = on; }
+void ConsoleSetBreakCheck(bool on) {
+  C().breakCheck = on;
+}
 
-void SetStdOutSink(std::function<void(std::string_view)> sink) { C().stdOutSink = std::move(sink); }
+void SetStdOutSink(std::function<void(std::string_view)> sink) {
+  C().stdOutSink = std::move(sink);
+}
 
 void StdOutWrite(std::string_view text) {
   if (C().stdOutSink) {
@@ -296,6 +330,8 @@ void StdOutWrite(std::string_view text) {
   }
 }
 
-unsigned ConsoleBellCount() { return C().bells; }
+unsigned ConsoleBellCount() {
+  return C().bells;
+}
 
 }  // namespace pc

@@ -2,13 +2,14 @@
 // text window, line insert and delete, text-mode switches, extended keys read
 // as 0 and a scan code, and Ctrl-Break at a key read or a write.
 
+#include "pc/console.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 
 #include "pc/bios_data.h"
-#include "pc/console.h"
 #include "pc/machine_state.h"
 #include "pc/process.h"
 
@@ -89,7 +90,9 @@ TEST_F(ConsoleTest, WritesInTheAttributeAndTheControlCharactersAct) {
 
 TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindowOnly) {
   for (int y = 1; y <= 25; ++y) {
-    for (int x = 1; x <= 80; ++x) WriteWord({kColourVideoSegment, static_cast<uint16_t>((y - 1) * 160 + (x - 1) * 2)}, 0x0700 | '.');
+    for (int x = 1; x <= 80; ++x)
+      WriteWord({kColourVideoSegment, static_cast<uint16_t>((y - 1) * 160 + (x - 1) * 2)},
+                0x0700 | '.');
   }
   ConsoleSetWindow(11, 3, 20, 5);  // 10 columns, 3 rows
   EXPECT_EQ(ConsoleWhereX(), 1);
@@ -196,7 +199,9 @@ TEST_F(ConsoleTest, DelayGoesToTheFrontEnd) {
 }
 
 int handlerRuns = 0;
-void CountingHandler() { ++handlerRuns; }
+void CountingHandler() {
+  ++handlerRuns;
+}
 
 TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
   handlerRuns = 0;
@@ -268,8 +273,8 @@ TEST_F(ConsoleTest, TextModeSwitchWithTheSmallFont) {
 
 TEST_F(ConsoleTest, RetraceWaitOnlyWhereNoEgaOrVgaProbeAnswersOutsideMode7) {
   const std::pair<Adapter, bool> cases[] = {
-      {Adapter::kMda, false},      {Adapter::kCga, true},       {Adapter::kEgaColour, false},
-      {Adapter::kEgaMono, false},  {Adapter::kVgaColour, false}, {Adapter::kVgaMono, false},
+      {Adapter::kMda, false},        {Adapter::kCga, true},        {Adapter::kEgaColour, false},
+      {Adapter::kEgaMono, false},    {Adapter::kVgaColour, false}, {Adapter::kVgaMono, false},
       {Adapter::kMcgaColour, false}, {Adapter::kMcgaMono, false},
   };
   for (const auto& [adapter, wait] : cases) {

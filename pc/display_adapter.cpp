@@ -10,6 +10,7 @@
 namespace pc {
 namespace {
 
+// clang-format off
 // What each adapter's BIOS offers. A function an adapter lacks leaves every
 // register as it was, which is what the program's display probes rely on.
 //
@@ -53,15 +54,20 @@ constexpr Traits kTraits[] = {
     /* kMcgaColour */ {false, 0x0C, false, false, true, true, 0, true, 16},
     /* kMcgaMono   */ {true, 0x0B, false, false, true, true, 0, true, 16},
 };
+// clang-format on
 
-const Traits& T() { return kTraits[static_cast<int>(M().display.adapter)]; }
+const Traits& T() {
+  return kTraits[static_cast<int>(M().display.adapter)];
+}
 
-constexpr uint16_t kEquipmentBase = 0x4201;   // one diskette drive, one serial, one printer
+constexpr uint16_t kEquipmentBase = 0x4201;    // one diskette drive, one serial, one printer
 constexpr uint16_t kEquipmentColour = 0x0020;  // bits 4-5 = 10b: 80x25 colour
 constexpr uint16_t kEquipmentMono = 0x0030;    // bits 4-5 = 11b: 80x25 monochrome
 constexpr uint8_t kCgaModeText80Blink = 0x29;  // 80x25 text, video on, blinking
 
-uint8_t NormalMode() { return T().mono ? 7 : 3; }
+uint8_t NormalMode() {
+  return T().mono ? 7 : 3;
+}
 
 bool AdapterHasMode(uint8_t mode) {
   if (T().mono) return mode == 7;
@@ -232,12 +238,14 @@ void VideoInterrupt(Registers& r) {
     case 0x1C:  // video state buffer size
       if (T().stateSize && r.AL() == 0x00) VideoStateSize(r);
       break;
-    default:    // not offered: registers unchanged
+    default:  // not offered: registers unchanged
       break;
   }
 }
 
-void EquipmentInterrupt(Registers& r) { r.ax = bda::Word(bda::kEquipment); }
+void EquipmentInterrupt(Registers& r) {
+  r.ax = bda::Word(bda::kEquipment);
+}
 
 // Port 3DAh (3BAh on the mono adapters): the retrace bits run through a
 // cycle of four reads (none, horizontal, none, both), so that every wait on
@@ -261,9 +269,13 @@ uint16_t ActiveVideoSegment() {
   return bda::Byte(bda::kVideoMode) == 7 ? kMonoVideoSegment : kColourVideoSegment;
 }
 
-int ActiveRows() { return M().display.rows; }
+int ActiveRows() {
+  return M().display.rows;
+}
 
-bool AdapterIsEgaOrVga() { return T().egaInformation; }
+bool AdapterIsEgaOrVga() {
+  return T().egaInformation;
+}
 
 ScreenView ViewScreen() {
   ScreenView v;

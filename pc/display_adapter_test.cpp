@@ -35,20 +35,21 @@ Registers Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
 }
 
 bool Same(const Registers& a, const Registers& b) {
-  return a.ax == b.ax && a.bx == b.bx && a.cx == b.cx && a.dx == b.dx && a.si == b.si && a.di == b.di &&
-         a.bp == b.bp && a.ds == b.ds && a.es == b.es && a.carry == b.carry && a.zero == b.zero;
+  return a.ax == b.ax && a.bx == b.bx && a.cx == b.cx && a.dx == b.dx && a.si == b.si &&
+         a.di == b.di && a.bp == b.bp && a.ds == b.ds && a.es == b.es && a.carry == b.carry &&
+         a.zero == b.zero;
 }
 
 struct ProbeCase {
   Adapter adapter;
   const char* name;
-  uint8_t displayCode;     // 0: the display combination is not answered
-  int egaBh;               // -1: no EGA information answer
+  uint8_t displayCode;  // 0: the display combination is not answered
+  int egaBh;            // -1: no EGA information answer
   bool stateSize;
   bool videoAddressing;
   uint8_t equipmentVideo;  // bits 4-5 of the equipment word
   uint8_t mode;
-  uint8_t rowsByte;        // 0040:0084 after start
+  uint8_t rowsByte;  // 0040:0084 after start
 };
 
 const ProbeCase kProbeCases[] = {
@@ -80,7 +81,7 @@ TEST(DisplayProbes, EachAdapterAnswersAsItsBios) {
     if (c.egaBh >= 0) {
       EXPECT_NE(r.bx, 0x0010);
       EXPECT_EQ(r.BH(), c.egaBh);
-      EXPECT_EQ(r.BL(), 3);  // 256 KiB
+      EXPECT_EQ(r.BL(), 3);                             // 256 KiB
       EXPECT_EQ(r.cx, c.egaBh == 0 ? 0x0009 : 0x000B);  // no features; the display's switches
     } else {
       EXPECT_EQ(r.bx, 0x0010);
@@ -107,10 +108,14 @@ TEST(DisplayProbes, UnansweredFunctionsLeaveEveryRegister) {
     uint16_t ax, bx, cx;
   };
   const Unanswered cases[] = {
-      {Adapter::kMda, 0x1A00, 0x0000, 0x0000}, {Adapter::kCga, 0x1200, 0x0010, 0xFFFF},
-      {Adapter::kCga, 0x1200, 0x0032, 0x0000}, {Adapter::kEgaColour, 0x1C00, 0x0000, 0x0007},
-      {Adapter::kEgaColour, 0x1A00, 0x0000, 0x0000}, {Adapter::kMcgaColour, 0x1200, 0x0010, 0xFFFF},
-      {Adapter::kMcgaColour, 0x1112, 0x0000, 0x0000}, {Adapter::kCga, 0x1003, 0x0000, 0x0000},
+      {Adapter::kMda, 0x1A00, 0x0000, 0x0000},
+      {Adapter::kCga, 0x1200, 0x0010, 0xFFFF},
+      {Adapter::kCga, 0x1200, 0x0032, 0x0000},
+      {Adapter::kEgaColour, 0x1C00, 0x0000, 0x0007},
+      {Adapter::kEgaColour, 0x1A00, 0x0000, 0x0000},
+      {Adapter::kMcgaColour, 0x1200, 0x0010, 0xFFFF},
+      {Adapter::kMcgaColour, 0x1112, 0x0000, 0x0000},
+      {Adapter::kCga, 0x1003, 0x0000, 0x0000},
       {Adapter::kVgaColour, 0x4F00, 0x1234, 0x5678},
   };
   for (const Unanswered& u : cases) {
@@ -128,7 +133,8 @@ TEST(DisplayProbes, UnansweredFunctionsLeaveEveryRegister) {
     before.carry = true;
     Registers r = before;
     Interrupt(0x10, r);
-    EXPECT_TRUE(Same(r, before)) << "adapter " << static_cast<int>(u.adapter) << " ax " << std::hex << u.ax;
+    EXPECT_TRUE(Same(r, before)) << "adapter " << static_cast<int>(u.adapter) << " ax " << std::hex
+                                 << u.ax;
   }
 }
 
@@ -167,8 +173,8 @@ TEST(DisplayModes, TheEightByEightFontGivesFortyThreeOrFiftyRows) {
     uint8_t rowsByte;
   };
   const FontCase cases[] = {
-      {Adapter::kEgaColour, 43, 42}, {Adapter::kEgaMono, 43, 42}, {Adapter::kVgaColour, 50, 49},
-      {Adapter::kVgaMono, 50, 49},   {Adapter::kCga, 25, 0},      {Adapter::kMda, 25, 0},
+      {Adapter::kEgaColour, 43, 42},  {Adapter::kEgaMono, 43, 42},  {Adapter::kVgaColour, 50, 49},
+      {Adapter::kVgaMono, 50, 49},    {Adapter::kCga, 25, 0},       {Adapter::kMda, 25, 0},
       {Adapter::kMcgaColour, 25, 24}, {Adapter::kMcgaMono, 25, 24},
   };
   for (const FontCase& c : cases) {
@@ -198,7 +204,8 @@ TEST(DisplayCursor, ShapesAndTheCursorOffBit) {
     uint8_t start, end;
   };
   const ShapeCase cases[] = {
-      {0x0607, true, 6, 7}, {0x2000, false, 0, 0}, {0x2607, false, 6, 7}, {0x0C0D, true, 12, 13}, {0x0000, true, 0, 0},
+      {0x0607, true, 6, 7},   {0x2000, false, 0, 0}, {0x2607, false, 6, 7},
+      {0x0C0D, true, 12, 13}, {0x0000, true, 0, 0},
   };
   for (const ShapeCase& c : cases) {
     Fixture f(Adapter::kVgaColour);

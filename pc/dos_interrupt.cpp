@@ -30,7 +30,7 @@ void DosInterrupt(Registers& r) {
       break;
     case 0x4C:  // terminate with exit code AL
       dos::Terminate(r.AL());
-    default:    // not offered yet: AX=1, invalid function
+    default:  // not offered yet: AX=1, invalid function
       Answer(r, 1);
       break;
   }

@@ -9,7 +9,9 @@ namespace {
 
 constexpr uint16_t kGranule = 8;  // every block is a multiple of 8 bytes
 
-uint16_t Rounded(uint16_t bytes) { return static_cast<uint16_t>((bytes + kGranule - 1) / kGranule * kGranule); }
+uint16_t Rounded(uint16_t bytes) {
+  return static_cast<uint16_t>((bytes + kGranule - 1) / kGranule * kGranule);
+}
 
 }  // namespace
 

@@ -13,9 +13,13 @@ uint16_t NextSlot(uint16_t offset) {
   return offset >= bda::kKeyBufferEnd ? bda::kKeyBufferStart : offset;
 }
 
-bool BufferEmpty() { return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail); }
+bool BufferEmpty() {
+  return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail);
+}
 
-uint16_t FirstKey() { return ReadWord({kBiosDataSegment, bda::Word(bda::kKeyHead)}); }
+uint16_t FirstKey() {
+  return ReadWord({kBiosDataSegment, bda::Word(bda::kKeyHead)});
+}
 
 uint16_t TakeKey() {
   const uint16_t word = FirstKey();
@@ -23,7 +27,9 @@ uint16_t TakeKey() {
   return word;
 }
 
-void ClearBuffer() { bda::SetWord(bda::kKeyHead, bda::Word(bda::kKeyTail)); }
+void ClearBuffer() {
+  bda::SetWord(bda::kKeyHead, bda::Word(bda::kKeyTail));
+}
 
 void Poll() {
   if (M().frontEnd != nullptr) M().frontEnd->Poll();
@@ -102,11 +108,13 @@ void KeyboardInterrupt(Registers& r) {
     case 0x05:  // store a key word (CX) in the buffer
       r.SetAL(PushKey(r.cx) ? 0 : 1);
       break;
-    default:    // not offered
+    default:  // not offered
       break;
   }
 }
 
-void IdleInterrupt(Registers& /*r*/) { Idle(); }
+void IdleInterrupt(Registers& /*r*/) {
+  Idle();
+}
 
 }  // namespace pc

@@ -17,9 +17,11 @@ namespace {
 constexpr uint16_t kEnvironmentLimit = 32768;  // DOS keeps an environment below 32 KiB
 constexpr uint16_t kParentPsp = 0x0690;        // the command interpreter's prefix
 constexpr uint16_t kTailOffset = 0x80;
-constexpr int kTailLimit = 126;                // characters of the command tail before its CR
+constexpr int kTailLimit = 126;  // characters of the command tail before its CR
 
-uint16_t Paragraphs(uint32_t bytes) { return static_cast<uint16_t>((bytes + 15) / 16); }
+uint16_t Paragraphs(uint32_t bytes) {
+  return static_cast<uint16_t>((bytes + 15) / 16);
+}
 
 // A host directory of PATH as a DOS path on C:, when it lies under the root of C:.
 bool DosPathOf(const std::string& hostDirectory, const std::string& driveCRoot, std::string* dos) {
@@ -67,8 +69,10 @@ std::string EnvironmentBlock() {
   const size_t tailBytes = 1 + 2 + config.programName.size() + 1;
   for (const std::string& entry : config.environment) {
     std::string dosEntry = entry;
-    if (entry.rfind("PATH=", 0) == 0) dosEntry = "PATH=" + DosPathVariable(entry.substr(5), config.driveCRoot);
-    if (dosEntry.find('=') == std::string::npos || dosEntry.find('\0') != std::string::npos) continue;
+    if (entry.rfind("PATH=", 0) == 0)
+      dosEntry = "PATH=" + DosPathVariable(entry.substr(5), config.driveCRoot);
+    if (dosEntry.find('=') == std::string::npos || dosEntry.find('\0') != std::string::npos)
+      continue;
     if (block.size() + dosEntry.size() + 1 + tailBytes > kEnvironmentLimit) continue;
     block += dosEntry;
     block += '\0';
@@ -90,7 +94,9 @@ void WriteBytes(FarPtr at, const uint8_t* bytes, uint32_t count) {
   }
 }
 
-void Fill(FarPtr at, uint8_t value, uint32_t count) { std::memset(&M().memory[Linear(at)], value, count); }
+void Fill(FarPtr at, uint8_t value, uint32_t count) {
+  std::memset(&M().memory[Linear(at)], value, count);
+}
 
 // The command tail: a blank before each argument, at most 126 characters, CR.
 void WriteCommandTail(uint16_t psp, const std::vector<std::string>& args) {
@@ -110,14 +116,16 @@ void BlankFcb(uint16_t psp, uint16_t offset) {
   for (uint16_t i = 1; i <= 11; ++i) WriteByte({psp, static_cast<uint16_t>(offset + i)}, ' ');
 }
 
-void WritePrefix(uint16_t psp, uint16_t environment, uint16_t blockEnd, const std::vector<std::string>& args) {
+void WritePrefix(uint16_t psp, uint16_t environment, uint16_t blockEnd,
+                 const std::vector<std::string>& args) {
   Fill({psp, 0}, 0, 256);
   WriteByte({psp, 0x00}, 0xCD);  // INT 20h
   WriteByte({psp, 0x01}, 0x20);
   WriteWord({psp, 0x02}, blockEnd);
   WriteWord({psp, 0x16}, kParentPsp);
-  static constexpr uint8_t kHandles[20] = {1, 1, 1, 0, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  static constexpr uint8_t kHandles[20] = {1,    1,    1,    0,    2,    0xFF, 0xFF,
+                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
   for (uint16_t i = 0; i < 20; ++i) WriteByte({psp, static_cast<uint16_t>(0x18 + i)}, kHandles[i]);
   WriteWord({psp, 0x2C}, environment);
   WriteWord({psp, 0x32}, 20);
@@ -199,7 +207,9 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   Fill({static_cast<uint16_t>(psp + 0x10), 0}, 0, (kResidentParagraphs - 0x10) * 16u);
   Fill(l.imageStart, 0xCC, image.codeBytes);
   WriteBytes(l.bookDescriptor, image.bookBlocks, kDescriptorBytes);
-  WriteBytes(l.bookText, image.bookBlocks == nullptr ? nullptr : image.bookBlocks + kDescriptorBytes, kTextBytes);
+  WriteBytes(l.bookText,
+             image.bookBlocks == nullptr ? nullptr : image.bookBlocks + kDescriptorBytes,
+             kTextBytes);
   WriteBytes(l.fragmentTable, image.fragmentTable, kFragmentTableBytes);
   Fill(data, 0, image.dataBytes);
   Fill(l.stackBottom, 0, kStackBytes);
@@ -208,7 +218,9 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   return true;
 }
 
-const ProgramLayout& Layout() { return M().process.layout; }
+const ProgramLayout& Layout() {
+  return M().process.layout;
+}
 
 namespace {
 
@@ -235,7 +247,9 @@ std::vector<std::string> Arguments() {
 
 }  // namespace
 
-int ArgumentCount() { return static_cast<int>(Arguments().size()); }
+int ArgumentCount() {
+  return static_cast<int>(Arguments().size());
+}
 
 std::string Argument(int i) {
   const std::vector<std::string> args = Arguments();

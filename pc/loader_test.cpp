@@ -113,7 +113,9 @@ TEST_F(LoaderTest, ArgumentsSplitAtBlanks) {
 }
 
 TEST_F(LoaderTest, EnvironmentInDosFormWithPathOnDriveC) {
-  Build({"HOME=/home/reader", "PATH=/usr/local/bin:/opt/tools/bin:/usr/bin:relative:/srv/x", "TERM=xterm"}, "/usr");
+  Build({"HOME=/home/reader", "PATH=/usr/local/bin:/opt/tools/bin:/usr/bin:relative:/srv/x",
+         "TERM=xterm"},
+        "/usr");
   ASSERT_TRUE(LoadProgram(image, {}));
   const std::vector<std::string> env = EnvironmentStrings();
   ASSERT_EQ(env.size(), 3u);
@@ -140,7 +142,8 @@ TEST_F(LoaderTest, PathUnderTheRootDirectory) {
 
 TEST_F(LoaderTest, AnEnvironmentTooLargeForDosLosesItsLastStrings) {
   std::vector<std::string> env;
-  for (int i = 0; i < 100; ++i) env.push_back("V" + std::to_string(i) + "=" + std::string(1000, 'x'));
+  for (int i = 0; i < 100; ++i)
+    env.push_back("V" + std::to_string(i) + "=" + std::string(1000, 'x'));
   Build(env);
   ASSERT_TRUE(LoadProgram(image, {}));
   const size_t kept = EnvironmentStrings().size();
@@ -222,7 +225,9 @@ TEST_F(LoaderTest, HeapIsFirstFitWithItsTopAtTheHighestBlock) {
 
 std::vector<int> order;
 ExitHandler replaced = nullptr;
-void Second() { order.push_back(2); }
+void Second() {
+  order.push_back(2);
+}
 void First() {
   order.push_back(1);
   SetExitHandler(replaced);

@@ -27,17 +27,29 @@ std::unique_ptr<Machine> NewMachine(const MachineConfig& config) {
   return m;
 }
 
-void Bind(Machine* machine) { current.machine = machine; }
+void Bind(Machine* machine) {
+  current.machine = machine;
+}
 
-Machine& M() { return *current.machine; }
+Machine& M() {
+  return *current.machine;
+}
 
-bool IsBound() { return current.machine != nullptr; }
+bool IsBound() {
+  return current.machine != nullptr;
+}
 
-uint8_t* Host(FarPtr p) { return &M().memory[Linear(p) & (kMemorySize - 1)]; }
+uint8_t* Host(FarPtr p) {
+  return &M().memory[Linear(p) & (kMemorySize - 1)];
+}
 
-uint8_t ReadByte(FarPtr p) { return *Host(p); }
+uint8_t ReadByte(FarPtr p) {
+  return *Host(p);
+}
 
-void WriteByte(FarPtr p, uint8_t v) { *Host(p) = v; }
+void WriteByte(FarPtr p, uint8_t v) {
+  *Host(p) = v;
+}
 
 // A word may straddle the 64 KiB of a segment; each byte wraps on its own.
 uint16_t ReadWord(FarPtr p) {
@@ -68,7 +80,7 @@ void Interrupt(uint8_t vector, Registers& r) {
     case 0x28:  // DOS idle
       IdleInterrupt(r);
       break;
-    default:    // no handler: an IRET, registers unchanged
+    default:  // no handler: an IRET, registers unchanged
       break;
   }
 }
@@ -80,14 +92,24 @@ uint8_t InPort(uint16_t port) {
   return 0xFF;
 }
 
-void OutPort(uint16_t port, uint8_t value) { DisplayWritePort(port, value); }
+void OutPort(uint16_t port, uint8_t value) {
+  DisplayWritePort(port, value);
+}
 
-void DisableInterrupts() { M().interruptsEnabled = false; }
+void DisableInterrupts() {
+  M().interruptsEnabled = false;
+}
 
-void EnableInterrupts() { M().interruptsEnabled = true; }
+void EnableInterrupts() {
+  M().interruptsEnabled = true;
+}
 
-bool InterruptsEnabled() { return M().interruptsEnabled; }
+bool InterruptsEnabled() {
+  return M().interruptsEnabled;
+}
 
-void SetFrontEnd(FrontEnd* frontEnd) { M().frontEnd = frontEnd; }
+void SetFrontEnd(FrontEnd* frontEnd) {
+  M().frontEnd = frontEnd;
+}
 
 }  // namespace pc

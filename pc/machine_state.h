@@ -25,20 +25,20 @@ struct DisplayState {
 
 // The keyboard beside its BIOS buffer (which lives in the BIOS data area).
 struct KeyboardState {
-  bool breakPending = false;      // Ctrl-Break seen and not yet taken by the break check
+  bool breakPending = false;  // Ctrl-Break seen and not yet taken by the break check
 };
 
 // The console's own state; the cursor is the BIOS cursor.
 struct ConsoleState {
   uint8_t windowLeft = 0, windowTop = 0, windowRight = 79, windowBottom = 24;  // 0-based
   uint8_t textAttr = 0x07;
-  uint8_t startAttr = 0x07;       // the attribute found at start, restored by a text-mode switch
+  uint8_t startAttr = 0x07;  // the attribute found at start, restored by a text-mode switch
   uint16_t lastMode = 3;
   bool retraceWait = false;
   bool breakCheck = true;
-  uint8_t pendingScan = 0;        // the second half of an extended key read
+  uint8_t pendingScan = 0;  // the second half of an extended key read
   bool pendingScanValid = false;
-  unsigned bells = 0;             // BEL characters written
+  unsigned bells = 0;                                // BEL characters written
   std::function<void(std::string_view)> stdOutSink;  // empty: standard output goes to the console
 };
 
@@ -52,7 +52,7 @@ struct HeapBlock {
 
 // The DOS memory arena, the program as loaded, its heap and its exit chain.
 struct ProcessState {
-  uint16_t firstMcb = 0;          // the segment of the first memory control block
+  uint16_t firstMcb = 0;  // the segment of the first memory control block
   bool loaded = false;
   ProgramLayout layout;
   HeapBlock heapBlocks[kHeapBlocks] = {};  // in use, in order of offset
@@ -72,13 +72,13 @@ struct Machine {
 };
 
 // The services behind Interrupt and the ports, one per part of the machine.
-void DisplayInit();                           // power-on state of the adapter and its BIOS
-void KeyboardInit();                          // an empty BIOS key buffer
-void VideoInterrupt(Registers& r);            // INT 10h
-void EquipmentInterrupt(Registers& r);        // INT 11h
-void KeyboardInterrupt(Registers& r);         // INT 16h
-void IdleInterrupt(Registers& r);             // INT 28h
-void DosInterrupt(Registers& r);              // INT 21h
+void DisplayInit();                     // power-on state of the adapter and its BIOS
+void KeyboardInit();                    // an empty BIOS key buffer
+void VideoInterrupt(Registers& r);      // INT 10h
+void EquipmentInterrupt(Registers& r);  // INT 11h
+void KeyboardInterrupt(Registers& r);   // INT 16h
+void IdleInterrupt(Registers& r);       // INT 28h
+void DosInterrupt(Registers& r);        // INT 21h
 bool DisplayReadPort(uint16_t port, uint8_t* value);
 bool DisplayWritePort(uint16_t port, uint8_t value);
 
@@ -86,7 +86,7 @@ bool DisplayWritePort(uint16_t port, uint8_t value);
 // memory and the number of text rows.
 uint16_t ActiveVideoSegment();
 int ActiveRows();
-bool AdapterIsEgaOrVga();                     // the 8x8 font and the EGA BIOS are there
+bool AdapterIsEgaOrVga();  // the 8x8 font and the EGA BIOS are there
 
 // The console's break check: at a key read or a console write with the
 // Ctrl-Break flag set, "^C" and a line end, then ExitProgram(255).

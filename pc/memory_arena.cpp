@@ -2,10 +2,11 @@
 // of memory control blocks is walked from the first, a block shrinks by
 // splitting off a free block and grows into the free block behind it.
 
+#include "pc/memory_arena.h"
+
 #include <cstring>
 
 #include "pc/machine_state.h"
-#include "pc/memory_arena.h"
 
 namespace pc {
 namespace {
@@ -14,7 +15,9 @@ constexpr uint16_t kErrorArenaTrashed = 7;
 constexpr uint16_t kErrorNotEnoughMemory = 8;
 constexpr uint16_t kErrorBadBlock = 9;
 
-bool ValidType(uint8_t type) { return type == 'M' || type == 'Z'; }
+bool ValidType(uint8_t type) {
+  return type == 'M' || type == 'Z';
+}
 
 // Finds the MCB of the block at segment; 0 when the chain has no such block,
 // 1 when the chain is broken.
@@ -50,7 +53,8 @@ void WriteMcb(uint16_t segment, const Mcb& mcb, const char* name) {
   if (name != nullptr) {
     for (uint16_t i = 0; i < 8; ++i) {
       const size_t length = std::strlen(name);
-      WriteByte({segment, static_cast<uint16_t>(8 + i)}, i < length ? static_cast<uint8_t>(name[i]) : 0);
+      WriteByte({segment, static_cast<uint16_t>(8 + i)},
+                i < length ? static_cast<uint8_t>(name[i]) : 0);
     }
   }
 }

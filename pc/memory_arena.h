@@ -13,8 +13,8 @@ constexpr uint16_t kDosOwner = 0x0008;          // the owner word of the kernel'
 
 struct Mcb {
   uint8_t type = 'Z';
-  uint16_t owner = 0;        // PSP segment; 0: free
-  uint16_t paragraphs = 0;   // the size of the block behind the MCB
+  uint16_t owner = 0;       // PSP segment; 0: free
+  uint16_t paragraphs = 0;  // the size of the block behind the MCB
 };
 
 Mcb ReadMcb(uint16_t segment);

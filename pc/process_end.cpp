@@ -6,9 +6,13 @@
 
 namespace pc {
 
-ExitHandler GetExitHandler() { return M().process.exitHandler; }
+ExitHandler GetExitHandler() {
+  return M().process.exitHandler;
+}
 
-void SetExitHandler(ExitHandler handler) { M().process.exitHandler = handler; }
+void SetExitHandler(ExitHandler handler) {
+  M().process.exitHandler = handler;
+}
 
 // Each handler is taken out of the chain before it runs; it may put back the
 // one it replaced, which then runs next.
@@ -22,7 +26,9 @@ void ExitProgram(uint8_t code) {
 
 namespace dos {
 
-void Terminate(uint8_t code) { throw ProcessEnded{code}; }
+void Terminate(uint8_t code) {
+  throw ProcessEnded{code};
+}
 
 }  // namespace dos
 }  // namespace pc

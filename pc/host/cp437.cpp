@@ -44,7 +44,9 @@ constexpr char32_t kGlyphs[256] = {
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t ch) { return kGlyphs[ch]; }
+char32_t Cp437ToUnicode(uint8_t ch) {
+  return kGlyphs[ch];
+}
 
 bool UnicodeToCp437(char32_t codePoint, uint8_t* ch) {
   if (codePoint >= 0x20 && codePoint < 0x7F) {

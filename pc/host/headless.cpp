@@ -22,7 +22,9 @@ void TopUp(std::vector<uint16_t>& pending) {
   pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(delivered));
 }
 
-bool BufferEmpty() { return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail); }
+bool BufferEmpty() {
+  return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail);
+}
 
 std::vector<uint16_t> WordsOf(std::string_view text) {
   std::vector<uint16_t> words;
@@ -37,7 +39,9 @@ Script operator+(Script a, const Script& b) {
   return a;
 }
 
-Script Key(uint16_t keyWord) { return Script{{ScriptStep{{keyWord}, false}}}; }
+Script Key(uint16_t keyWord) {
+  return Script{{ScriptStep{{keyWord}, false}}};
+}
 
 Script Keys(std::initializer_list<uint16_t> keyWords) {
   Script s;
@@ -51,11 +55,17 @@ Script Keys(std::string_view text) {
   return s;
 }
 
-Script Together(std::initializer_list<uint16_t> keyWords) { return Script{{ScriptStep{keyWords, false}}}; }
+Script Together(std::initializer_list<uint16_t> keyWords) {
+  return Script{{ScriptStep{keyWords, false}}};
+}
 
-Script TypeAhead(std::string_view text) { return Script{{ScriptStep{WordsOf(text), false}}}; }
+Script TypeAhead(std::string_view text) {
+  return Script{{ScriptStep{WordsOf(text), false}}};
+}
 
-Script CtrlBreak() { return Script{{ScriptStep{{}, true}}}; }
+Script CtrlBreak() {
+  return Script{{ScriptStep{{}, true}}};
+}
 
 Script Repeat(const Script& script, int times) {
   Script s;
@@ -81,11 +91,14 @@ uint8_t Snapshot::Attr(int x, int y) const {
 
 std::string Snapshot::Text(int x, int y, int count) const {
   std::string out;
-  for (int i = 0; i < count && x + i <= columns; ++i) AppendUtf8(out, Cp437ToUnicode(Char(x + i, y)));
+  for (int i = 0; i < count && x + i <= columns; ++i)
+    AppendUtf8(out, Cp437ToUnicode(Char(x + i, y)));
   return out;
 }
 
-bool Snapshot::Contains(std::string_view utf8) const { return FindRow(utf8) != 0; }
+bool Snapshot::Contains(std::string_view utf8) const {
+  return FindRow(utf8) != 0;
+}
 
 int Snapshot::FindRow(std::string_view utf8) const {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -152,7 +165,9 @@ void HeadlessFrontEnd::Poll() {
   if (++pollsSinceIdle > kRunawayPolls) throw ScriptEnded{};
 }
 
-void HeadlessFrontEnd::Delay(unsigned ms) { result->delayedMs += ms; }
+void HeadlessFrontEnd::Delay(unsigned ms) {
+  result->delayedMs += ms;
+}
 
 std::unique_ptr<Machine> MakeMachine(const MachineConfig& config) {
   auto machine = NewMachine(config);

@@ -32,45 +32,45 @@ struct Script {
 };
 
 Script operator+(Script a, const Script& b);
-Script Key(uint16_t keyWord);                      // one key at one wait point
+Script Key(uint16_t keyWord);                           // one key at one wait point
 Script Keys(std::initializer_list<uint16_t> keyWords);  // each key at a wait point of its own
-Script Keys(std::string_view text);                // typed: each character (UTF-8) at its own wait point
+Script Keys(std::string_view text);  // typed: each character (UTF-8) at its own wait point
 Script Together(std::initializer_list<uint16_t> keyWords);  // all at one wait point
-Script TypeAhead(std::string_view text);           // all characters at one wait point
-Script CtrlBreak();                                // the Ctrl-Break key at one wait point
+Script TypeAhead(std::string_view text);                    // all characters at one wait point
+Script CtrlBreak();                                         // the Ctrl-Break key at one wait point
 Script Repeat(const Script& script, int times);
 
 // The screen and the BIOS state at one point of the run.
 struct Snapshot {
   int rows = 25;
   int columns = 80;
-  std::vector<std::string> text;             // each row as UTF-8, from code page 437
-  std::vector<std::vector<uint8_t>> attrs;   // each row's attribute bytes
-  std::vector<uint8_t> cells;                // the raw cells, 160 bytes a row
-  int cursorColumn = 1, cursorRow = 1;       // 1-based, absolute
+  std::vector<std::string> text;            // each row as UTF-8, from code page 437
+  std::vector<std::vector<uint8_t>> attrs;  // each row's attribute bytes
+  std::vector<uint8_t> cells;               // the raw cells, 160 bytes a row
+  int cursorColumn = 1, cursorRow = 1;      // 1-based, absolute
   bool cursorVisible = true;
   uint8_t cursorStart = 6, cursorEnd = 7;
   uint8_t videoMode = 3;
-  uint8_t biosRows = 24;                     // the byte at 0040:0084
+  uint8_t biosRows = 24;  // the byte at 0040:0084
   bool blinkEnabled = true;
-  bool mono = false;                         // a monochrome adapter
-  uint8_t textAttr = 0x07;                   // the console's current text attribute
+  bool mono = false;        // a monochrome adapter
+  uint8_t textAttr = 0x07;  // the console's current text attribute
 
-  const std::string& Row(int y) const;                  // 1-based
-  std::string Text(int x, int y, int count) const;      // count cells from (x, y), as UTF-8
+  const std::string& Row(int y) const;              // 1-based
+  std::string Text(int x, int y, int count) const;  // count cells from (x, y), as UTF-8
   uint8_t Char(int x, int y) const;
   uint8_t Attr(int x, int y) const;
-  bool Contains(std::string_view utf8) const;           // on any row
-  int FindRow(std::string_view utf8) const;             // the first row holding it; 0 none
-  std::string Screen() const;                           // all rows, one line each
+  bool Contains(std::string_view utf8) const;  // on any row
+  int FindRow(std::string_view utf8) const;    // the first row holding it; 0 none
+  std::string Screen() const;                  // all rows, one line each
 };
 
 Snapshot TakeSnapshot();  // of the bound machine
 
 enum class RunEnd : uint8_t {
-  kExit,          // the process ended (exit handlers or terminate): exitCode holds its code
-  kScriptEnded,   // the program waited for a key after the script was used up
-  kReturned,      // the entry routine came back
+  kExit,         // the process ended (exit handlers or terminate): exitCode holds its code
+  kScriptEnded,  // the program waited for a key after the script was used up
+  kReturned,     // the entry routine came back
 };
 
 struct RunResult {
@@ -90,7 +90,7 @@ struct RunResult {
 struct HeadlessFrontEnd : FrontEnd {
   const Script* script = nullptr;
   size_t nextStep = 0;
-  std::vector<uint16_t> pending;   // keys of the current step that did not fit the buffer yet
+  std::vector<uint16_t> pending;  // keys of the current step that did not fit the buffer yet
   RunResult* result = nullptr;
   uint64_t pollsSinceIdle = 0;
 

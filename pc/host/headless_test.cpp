@@ -2,13 +2,14 @@
 // output read back as text and attributes at each wait point, keys typed
 // ahead for a polling loop, Ctrl-Break, standard output, delays and the ends.
 
+#include "pc/host/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "pc/console.h"
-#include "pc/host/headless.h"
 
 namespace pc::host {
 namespace {
@@ -26,7 +27,9 @@ uint8_t GetKey(bool* extended) {
 }
 
 int exitHandlerRuns = 0;
-void NoteExit() { ++exitHandlerRuns; }
+void NoteExit() {
+  ++exitHandlerRuns;
+}
 
 // Shows the first bytes of the book's descriptor, then echoes keys: q ends
 // with exit code 3, Esc returns, F1 writes "F1", g runs a "long operation"
@@ -108,14 +111,16 @@ TEST_F(HeadlessTest, TheRunEndsWhenTheScriptIsUsedUp) {
 }
 
 TEST_F(HeadlessTest, KeysTypedAheadReachALongOperationsPoll) {
-  ScenarioRun run = RunScenario(scenario, Together({KeyWordOf('g'), kEsc}) + Key(kEsc), EchoProgram);
+  ScenarioRun run =
+      RunScenario(scenario, Together({KeyWordOf('g'), kEsc}) + Key(kEsc), EchoProgram);
   EXPECT_EQ(run.result.end, RunEnd::kReturned);
   EXPECT_TRUE(run.result.final.Contains("stopped"));
   EXPECT_EQ(run.result.snapshots.size(), 2u);
 }
 
 TEST_F(HeadlessTest, TypeAheadLongerThanTheBiosBufferArrivesWhole) {
-  ScenarioRun run = RunScenario(scenario, TypeAhead("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + Key(kEsc), EchoProgram);
+  ScenarioRun run =
+      RunScenario(scenario, TypeAhead("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + Key(kEsc), EchoProgram);
   EXPECT_EQ(run.result.final.Text(1, 3, 26), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   EXPECT_EQ(run.result.snapshots.size(), 2u);
 }

@@ -22,25 +22,41 @@ constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kTab = 0x0F09, kBackspace = 0
 constexpr uint16_t kSpace = 0x3920;
 
 // Function key n (1..10), plain, with Shift, with Ctrl, with Alt.
-constexpr uint16_t FunctionKey(int n) { return static_cast<uint16_t>((0x3A + n) << 8); }
-constexpr uint16_t ShiftFunctionKey(int n) { return static_cast<uint16_t>((0x53 + n) << 8); }
-constexpr uint16_t CtrlFunctionKey(int n) { return static_cast<uint16_t>((0x5D + n) << 8); }
-constexpr uint16_t AltFunctionKey(int n) { return static_cast<uint16_t>((0x67 + n) << 8); }
+constexpr uint16_t FunctionKey(int n) {
+  return static_cast<uint16_t>((0x3A + n) << 8);
+}
+constexpr uint16_t ShiftFunctionKey(int n) {
+  return static_cast<uint16_t>((0x53 + n) << 8);
+}
+constexpr uint16_t CtrlFunctionKey(int n) {
+  return static_cast<uint16_t>((0x5D + n) << 8);
+}
+constexpr uint16_t AltFunctionKey(int n) {
+  return static_cast<uint16_t>((0x67 + n) << 8);
+}
 
 // The scan code of the key that types ch on the US layout (letters in either
 // case, digits, punctuation, blank); 0 when no key types it.
+struct TypingKey {
+  uint8_t scanCode;
+  char plain, shifted;
+};
+constexpr TypingKey kTypingKeys[] = {
+    {0x02, '1', '!'}, {0x03, '2', '@'},  {0x04, '3', '#'}, {0x05, '4', '$'}, {0x06, '5', '%'},
+    {0x07, '6', '^'}, {0x08, '7', '&'},  {0x09, '8', '*'}, {0x0A, '9', '('}, {0x0B, '0', ')'},
+    {0x0C, '-', '_'}, {0x0D, '=', '+'},  {0x10, 'q', 'Q'}, {0x11, 'w', 'W'}, {0x12, 'e', 'E'},
+    {0x13, 'r', 'R'}, {0x14, 't', 'T'},  {0x15, 'y', 'Y'}, {0x16, 'u', 'U'}, {0x17, 'i', 'I'},
+    {0x18, 'o', 'O'}, {0x19, 'p', 'P'},  {0x1A, '[', '{'}, {0x1B, ']', '}'}, {0x1E, 'a', 'A'},
+    {0x1F, 's', 'S'}, {0x20, 'd', 'D'},  {0x21, 'f', 'F'}, {0x22, 'g', 'G'}, {0x23, 'h', 'H'},
+    {0x24, 'j', 'J'}, {0x25, 'k', 'K'},  {0x26, 'l', 'L'}, {0x27, ';', ':'}, {0x28, '\'', '"'},
+    {0x29, '`', '~'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
+    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'},  {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
+    {0x34, '.', '>'}, {0x35, '/', '?'},  {0x39, ' ', ' '},
+};
+
 constexpr uint8_t ScanCodeOf(char ch) {
-  constexpr const char* kRows[] = {
-      "\x02" "1!", "\x03" "2@", "\x04" "3#", "\x05" "4$", "\x06" "5%", "\x07" "6^", "\x08" "7&",
-      "\x09" "8*", "\x0A" "9(", "\x0B" "0)", "\x0C" "-_", "\x0D" "=+", "\x10" "qQ", "\x11" "wW",
-      "\x12" "eE", "\x13" "rR", "\x14" "tT", "\x15" "yY", "\x16" "uU", "\x17" "iI", "\x18" "oO",
-      "\x19" "pP", "\x1A" "[{", "\x1B" "]}", "\x1E" "aA", "\x1F" "sS", "\x20" "dD", "\x21" "fF",
-      "\x22" "gG", "\x23" "hH", "\x24" "jJ", "\x25" "kK", "\x26" "lL", "\x27" ";:", "\x28" "'\"",
-      "\x29" "`~", "\x2B" "\\|", "\x2C" "zZ", "\x2D" "xX", "\x2E" "cC", "\x2F" "vV", "\x30" "bB",
-      "\x31" "nN", "\x32" "mM", "\x33" ",<", "\x34" ".>", "\x35" "/?", "\x39" "  ",
-  };
-  for (const char* row : kRows) {
-    if (row[1] == ch || row[2] == ch) return static_cast<uint8_t>(row[0]);
+  for (const TypingKey& key : kTypingKeys) {
+    if (key.plain == ch || key.shifted == ch) return key.scanCode;
   }
   return 0;
 }
@@ -55,13 +71,15 @@ constexpr uint16_t KeyWordOf(char ch) {
   if (c == 0x1B) return kEsc;
   if (c == 0x09) return kTab;
   if (c == 0x08) return kBackspace;
-  if (c >= 1 && c <= 26) return static_cast<uint16_t>((ScanCodeOf(static_cast<char>('a' + c - 1)) << 8) | c);
+  if (c >= 1 && c <= 26)
+    return static_cast<uint16_t>((ScanCodeOf(static_cast<char>('a' + c - 1)) << 8) | c);
   return static_cast<uint16_t>((ScanCodeOf(ch) << 8) | c);
 }
 
 // Ctrl with a letter: the control character with the letter's scan code.
 constexpr uint16_t CtrlKey(char letter) {
-  const char lower = (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+  const char lower =
+      (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
   return static_cast<uint16_t>((ScanCodeOf(lower) << 8) | (lower - 'a' + 1));
 }
 

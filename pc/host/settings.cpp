@@ -4,7 +4,6 @@
 
 #include "pc/host/settings.h"
 
-
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -20,14 +19,16 @@ struct DisplayName {
 };
 
 constexpr DisplayName kDisplays[] = {
-    {"vga", Adapter::kVgaColour}, {"vga-mono", Adapter::kVgaMono}, {"ega", Adapter::kEgaColour},
-    {"ega-mono", Adapter::kEgaMono}, {"cga", Adapter::kCga},       {"mda", Adapter::kMda},
+    {"vga", Adapter::kVgaColour},   {"vga-mono", Adapter::kVgaMono},
+    {"ega", Adapter::kEgaColour},   {"ega-mono", Adapter::kEgaMono},
+    {"cga", Adapter::kCga},         {"mda", Adapter::kMda},
     {"mcga", Adapter::kMcgaColour}, {"mcga-mono", Adapter::kMcgaMono},
 };
 
 constexpr unsigned kEmsLimitKb = 32768;  // 2,048 pages of 16 KiB
 
-bool Find(const std::vector<std::string>& environment, const std::string& name, std::string* value) {
+bool Find(const std::vector<std::string>& environment, const std::string& name,
+          std::string* value) {
   const std::string prefix = name + "=";
   for (const std::string& entry : environment) {
     if (entry.compare(0, prefix.size(), prefix) == 0) {
@@ -65,16 +66,22 @@ bool ParseNumber(const std::string& value, unsigned limit, unsigned* number) {
   return true;
 }
 
-bool IsEga(Adapter a) { return a == Adapter::kEgaColour || a == Adapter::kEgaMono; }
-bool IsVga(Adapter a) { return a == Adapter::kVgaColour || a == Adapter::kVgaMono; }
+bool IsEga(Adapter a) {
+  return a == Adapter::kEgaColour || a == Adapter::kEgaMono;
+}
+bool IsVga(Adapter a) {
+  return a == Adapter::kVgaColour || a == Adapter::kVgaMono;
+}
 
 }  // namespace
 
-bool ReadHostSettings(const std::vector<std::string>& environment, MachineConfig* config, std::string* errorLine) {
+bool ReadHostSettings(const std::vector<std::string>& environment, MachineConfig* config,
+                      std::string* errorLine) {
   std::string value;
   if (Find(environment, "BOOKVIEW_DISPLAY", &value) && !value.empty()) {
     if (!ParseDisplay(value, &config->adapter)) {
-      *errorLine = Bad("BOOKVIEW_DISPLAY", value, "use vga, vga-mono, ega, ega-mono, cga, mda, mcga or mcga-mono");
+      *errorLine = Bad("BOOKVIEW_DISPLAY", value,
+                       "use vga, vga-mono, ega, ega-mono, cga, mda, mcga or mcga-mono");
       return false;
     }
   }

@@ -16,7 +16,8 @@ constexpr int kBadSettingExitCode = 2;
 // Reads the settings from environment ("NAME=value" strings) into config,
 // which keeps its values for the settings not given. False with the one
 // line of the message (no line end) in errorLine for a bad value.
-bool ReadHostSettings(const std::vector<std::string>& environment, MachineConfig* config, std::string* errorLine);
+bool ReadHostSettings(const std::vector<std::string>& environment, MachineConfig* config,
+                      std::string* errorLine);
 
 // The process's own environment as "NAME=value" strings.
 std::vector<std::string> HostEnvironment();

@@ -1,9 +1,9 @@
 // The host settings: defaults, each valid value, and the one-line message
 // for each kind of bad value.
 
-#include <gtest/gtest.h>
-
 #include "pc/host/settings.h"
+
+#include <gtest/gtest.h>
 
 namespace pc::host {
 namespace {
@@ -37,16 +37,17 @@ TEST(HostSettings, EachDisplayAndItsRows) {
     bool ok;
   };
   const Case cases[] = {
-      {"vga", Adapter::kVgaColour, "50", true},    {"vga-mono", Adapter::kVgaMono, "50", true},
-      {"ega", Adapter::kEgaColour, "43", true},    {"ega-mono", Adapter::kEgaMono, "43", true},
-      {"cga", Adapter::kCga, "25", true},          {"mda", Adapter::kMda, "25", true},
-      {"mcga", Adapter::kMcgaColour, "25", true},  {"mcga-mono", Adapter::kMcgaMono, "25", true},
-      {"vga", Adapter::kVgaColour, "43", false},   {"ega", Adapter::kEgaColour, "50", false},
-      {"cga", Adapter::kCga, "43", false},         {"mcga", Adapter::kMcgaColour, "50", false},
-      {"vga", Adapter::kVgaColour, "24", false},   {"vga", Adapter::kVgaColour, "fifty", false},
+      {"vga", Adapter::kVgaColour, "50", true},   {"vga-mono", Adapter::kVgaMono, "50", true},
+      {"ega", Adapter::kEgaColour, "43", true},   {"ega-mono", Adapter::kEgaMono, "43", true},
+      {"cga", Adapter::kCga, "25", true},         {"mda", Adapter::kMda, "25", true},
+      {"mcga", Adapter::kMcgaColour, "25", true}, {"mcga-mono", Adapter::kMcgaMono, "25", true},
+      {"vga", Adapter::kVgaColour, "43", false},  {"ega", Adapter::kEgaColour, "50", false},
+      {"cga", Adapter::kCga, "43", false},        {"mcga", Adapter::kMcgaColour, "50", false},
+      {"vga", Adapter::kVgaColour, "24", false},  {"vga", Adapter::kVgaColour, "fifty", false},
   };
   for (const Case& c : cases) {
-    const Outcome o = Read({std::string("BOOKVIEW_DISPLAY=") + c.display, std::string("BOOKVIEW_ROWS=") + c.rows});
+    const Outcome o = Read(
+        {std::string("BOOKVIEW_DISPLAY=") + c.display, std::string("BOOKVIEW_ROWS=") + c.rows});
     EXPECT_EQ(o.ok, c.ok) << c.display << " " << c.rows;
     if (c.ok) {
       EXPECT_EQ(o.config.adapter, c.adapter);
@@ -66,15 +67,21 @@ TEST(HostSettings, BadValuesNameTheSettingAndItsValues) {
   };
   const Case cases[] = {
       {"BOOKVIEW_DISPLAY=svga",
-       "BOOKVIEW_DISPLAY: bad value \"svga\"; use vga, vga-mono, ega, ega-mono, cga, mda, mcga or mcga-mono"},
+       "BOOKVIEW_DISPLAY: bad value \"svga\"; use vga, vga-mono, ega, ega-mono, cga, mda, mcga or "
+       "mcga-mono"},
       {"BOOKVIEW_DISPLAY=VGA",
-       "BOOKVIEW_DISPLAY: bad value \"VGA\"; use vga, vga-mono, ega, ega-mono, cga, mda, mcga or mcga-mono"},
-      {"BOOKVIEW_EMS_KB=-1", "BOOKVIEW_EMS_KB: bad value \"-1\"; use a number of KiB from 0 (no EMS) to 32768"},
-      {"BOOKVIEW_EMS_KB=40000", "BOOKVIEW_EMS_KB: bad value \"40000\"; use a number of KiB from 0 (no EMS) to 32768"},
+       "BOOKVIEW_DISPLAY: bad value \"VGA\"; use vga, vga-mono, ega, ega-mono, cga, mda, mcga or "
+       "mcga-mono"},
+      {"BOOKVIEW_EMS_KB=-1",
+       "BOOKVIEW_EMS_KB: bad value \"-1\"; use a number of KiB from 0 (no EMS) to 32768"},
+      {"BOOKVIEW_EMS_KB=40000",
+       "BOOKVIEW_EMS_KB: bad value \"40000\"; use a number of KiB from 0 (no EMS) to 32768"},
       {"BOOKVIEW_DRIVE_C=relative/dir",
-       "BOOKVIEW_DRIVE_C: bad value \"relative/dir\"; use the absolute path of an existing directory"},
+       "BOOKVIEW_DRIVE_C: bad value \"relative/dir\"; use the absolute path of an existing "
+       "directory"},
       {"BOOKVIEW_DRIVE_C=/no/such/directory/here",
-       "BOOKVIEW_DRIVE_C: bad value \"/no/such/directory/here\"; use the absolute path of an existing directory"},
+       "BOOKVIEW_DRIVE_C: bad value \"/no/such/directory/here\"; use the absolute path of an "
+       "existing directory"},
   };
   for (const Case& c : cases) {
     const Outcome o = Read({c.entry});
@@ -85,7 +92,8 @@ TEST(HostSettings, BadValuesNameTheSettingAndItsValues) {
 }
 
 TEST(HostSettings, LaterSettingsAreReadToo) {
-  const Outcome o = Read({"BOOKVIEW_EMS_KB=0", "BOOKVIEW_PRINTER=/tmp/lpt1.out", "BOOKVIEW_DRIVE_C=/tmp"});
+  const Outcome o =
+      Read({"BOOKVIEW_EMS_KB=0", "BOOKVIEW_PRINTER=/tmp/lpt1.out", "BOOKVIEW_DRIVE_C=/tmp"});
   ASSERT_TRUE(o.ok) << o.error;
   EXPECT_EQ(o.config.emsKilobytes, 0u);
   EXPECT_EQ(o.config.printerPath, "/tmp/lpt1.out");
