@@ -183,6 +183,25 @@ TEST_F(LoaderTest, ResizeBlockShrinksGrowsAndRefuses) {
   EXPECT_EQ(dos::ResizeBlock(0x9000, 10), 9);
 }
 
+TEST_F(LoaderTest, ResizeBlockDoesNotGrowOverABlockInUse) {
+  ASSERT_TRUE(LoadProgram(image, {}));
+  const uint16_t psp = Layout().pspSegment;
+  const uint16_t full = Layout().blockParagraphs;
+  ASSERT_EQ(dos::ResizeBlock(psp, full - 100), 0);
+  // Another program's block of 10 paragraphs in the space given up, free memory behind it.
+  const uint16_t other = static_cast<uint16_t>(psp + full - 100);
+  const uint16_t rest = static_cast<uint16_t>(kMemoryTopSegment - (other + 11) - 1);
+  WriteMcb(other, Mcb{'M', 0x1234, 10});
+  WriteMcb(static_cast<uint16_t>(other + 11), Mcb{'Z', 0, rest});
+  uint16_t largest = 0;
+  EXPECT_EQ(dos::ResizeBlock(psp, full, &largest), 8);
+  EXPECT_EQ(largest, full - 100);
+  EXPECT_EQ(ReadMcb(psp - 1).paragraphs, full - 100);
+  EXPECT_EQ(ReadMcb(other).paragraphs, 10);
+  EXPECT_EQ(ReadMcb(other).owner, 0x1234);
+  EXPECT_EQ(ReadMcb(static_cast<uint16_t>(other + 11)).paragraphs, rest);
+}
+
 TEST_F(LoaderTest, ResizeThroughTheDosInterrupt) {
   ASSERT_TRUE(LoadProgram(image, {}));
   Registers r;

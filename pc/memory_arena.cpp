@@ -61,6 +61,7 @@ void WriteMcb(uint16_t segment, const Mcb& mcb, const char* name) {
 
 void MergeFreeBehind(uint16_t mcbSegment) {
   Mcb m = ReadMcb(mcbSegment);
+  if (m.owner != 0) return;
   while (m.type == 'M') {
     const uint16_t next = static_cast<uint16_t>(mcbSegment + m.paragraphs + 1);
     const Mcb n = ReadMcb(next);

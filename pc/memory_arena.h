@@ -20,8 +20,8 @@ struct Mcb {
 Mcb ReadMcb(uint16_t segment);
 void WriteMcb(uint16_t segment, const Mcb& mcb, const char* name = nullptr);
 
-// Joins the free blocks that follow the block at mcbSegment while it is free
-// or not: only free neighbours behind it are merged.
+// A free block at mcbSegment takes in the free blocks right behind it; a
+// block in use is left as it is.
 void MergeFreeBehind(uint16_t mcbSegment);
 
 }  // namespace pc
