@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +47,13 @@ void PaintPage(int topLine) {
       0x70);
 }
 
+// How many bytes the terminal has been sent so far.
+long FileSize(FILE* file) {
+  std::fflush(file);
+  std::fseek(file, 0, SEEK_END);
+  return std::ftell(file);
+}
+
 void BM_TerminalPgDnFullPage(benchmark::State& state) {
   pc::MachineConfig config;
   config.rows = kRows;
@@ -75,16 +80,14 @@ void BM_TerminalPgDnFullPage(benchmark::State& state) {
   int topLine = 0;
   PaintPage(topLine);
   pc::host::DisplayPresent(pc::ViewScreen());
-  std::fflush(out);
-  const off_t before = lseek(fileno(out), 0, SEEK_END);
+  const long before = FileSize(out);
 
   for (auto _ : state) {
     topLine += kPageLines;
     PaintPage(topLine);
     pc::host::DisplayPresent(pc::ViewScreen());
   }
-  std::fflush(out);
-  const off_t after = lseek(fileno(out), 0, SEEK_END);
+  const long after = FileSize(out);
   state.counters["bytes_per_pgdn"] =
       benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
   state.counters["cells"] = kRows * kColumns;
