@@ -8,6 +8,7 @@
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
+#include "viewer/book_blocks.h"
 #include "viewer/startup.h"
 #include "viewer/status_prompts.h"
 #include "viewer/viewer_state.h"
@@ -21,6 +22,13 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
 uint16_t SectionStart(int k) { return view.bookInfo->sectionStart[k - 1].Get(); }
+
+// The sections the book has, taken as at most the slots of the table, so that
+// a damaged count never reads past it.
+int SectionCount() {
+  const int c = view.bookInfo->sectionCount;
+  return c > kMaxSections ? kMaxSections : c;
+}
 }  // namespace
 
 void OutputRangeInit() {
@@ -29,7 +37,7 @@ void OutputRangeInit() {
 }
 
 uint16_t CurrentSectionFirstLine() {
-  const int c = view.bookInfo->sectionCount;
+  const int c = SectionCount();
   const uint16_t cur = view.curLine;
   if (c == 0) return 1;
   // A line before the first section counts as part of section 1.
@@ -41,7 +49,7 @@ uint16_t CurrentSectionFirstLine() {
 }
 
 uint16_t CurrentSectionLastLine() {
-  const int c = view.bookInfo->sectionCount;
+  const int c = SectionCount();
   const uint16_t cur = view.curLine;
   if (c == 0) return view.totalLines;
   if (cur < SectionStart(1)) {
