@@ -33,6 +33,18 @@ expect_end 0
 e2e_wait_for "Valid colours 0..18"
 e2e_capture | grep -qF "terminal probe" && e2e_fail "the program's screen stayed after the end"
 
+# Standard output redirected: the screen still goes to the terminal, what
+# the program writes to DOS handle 1 goes to the file.
+e2e_stop
+e2e_start bash -c "$(printf '%q' "$PROBE") >$(printf '%q' "$E2E_DIR/stdout.txt")"
+e2e_wait_for "terminal probe"
+e2e_keys v
+expect_end 0
+e2e_wait_for "Valid colours 0..18"
+e2e_capture | grep -qF "probe exit handler ran" && e2e_fail "standard output shown on the terminal"
+[ "$(cat "$E2E_DIR/stdout.txt")" = $'probe exit handler ran\r' ] ||
+  e2e_fail "standard output file holds: $(cat -v "$E2E_DIR/stdout.txt")"
+
 # Ctrl-Break while the program waits for a key, by SIGINT and by SIGQUIT.
 for sig in INT QUIT; do
   start_probe
