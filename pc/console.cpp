@@ -254,12 +254,18 @@ void ConsoleSetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2) {
   SetCursorAbs(C().windowLeft, C().windowTop);
 }
 
+// Both act on the rows from the cursor's to the window's last; a cursor
+// outside the window's rows leaves the screen alone.
+static bool CursorRowInWindow() {
+  return CursorRowAbs() >= C().windowTop && CursorRowAbs() <= C().windowBottom;
+}
+
 void ConsoleInsertLine() {
-  ScrollDown(CursorRowAbs(), C().windowBottom);
+  if (CursorRowInWindow()) ScrollDown(CursorRowAbs(), C().windowBottom);
 }
 
 void ConsoleDeleteLine() {
-  ScrollUp(CursorRowAbs(), C().windowBottom);
+  if (CursorRowInWindow()) ScrollUp(CursorRowAbs(), C().windowBottom);
 }
 
 void ConsoleClear() {

@@ -150,6 +150,17 @@ TEST_F(ConsoleTest, InsertAndDeleteLineInsideTheWindow) {
   EXPECT_EQ(Row(4, 1, 5), "three");
   EXPECT_EQ(Row(5, 1, 5), "     ");
   EXPECT_EQ(AttrAt(1, 5), 0x30);
+  // With the BIOS cursor moved below the window, neither touches the screen.
+  WriteWord({kColourVideoSegment, 160 * 9}, 0x0758);
+  Registers r;
+  r.ax = 0x0200;
+  r.dx = 0x0900;
+  Interrupt(0x10, r);
+  ConsoleInsertLine();
+  ConsoleDeleteLine();
+  EXPECT_EQ(Row(10, 1, 1), "X");
+  EXPECT_EQ(Row(3, 1, 5), "two  ");
+  EXPECT_EQ(Row(4, 1, 5), "three");
 }
 
 TEST_F(ConsoleTest, ClearBlanksTheWindowAndHomesTheCursor) {
