@@ -49,13 +49,13 @@ bookmake::Book SectionBook(int count, Names names, int linesEach = 3) {
   return book;
 }
 
-struct Setup {
+struct RunSetup {
   pc::Adapter adapter = pc::Adapter::kVgaColour;
   int rows = 25;
   std::vector<std::string> args;
 };
-inline Setup WithArgs(std::vector<std::string> args) { return {pc::Adapter::kVgaColour, 25, std::move(args)}; }
-inline Setup OnDisplay(pc::Adapter adapter, int rows = 25, std::vector<std::string> args = {}) {
+inline RunSetup WithArgs(std::vector<std::string> args) { return {pc::Adapter::kVgaColour, 25, std::move(args)}; }
+inline RunSetup OnDisplay(pc::Adapter adapter, int rows = 25, std::vector<std::string> args = {}) {
   return {adapter, rows, std::move(args)};
 }
 
@@ -64,7 +64,7 @@ inline Setup OnDisplay(pc::Adapter adapter, int rows = 25, std::vector<std::stri
 using Patch = std::function<void(viewer::BookDescriptor&)>;
 
 // The program with the book, run on the script.
-inline ScenarioRun RunBook(const bookmake::Book& book, const Script& script, const Setup& setup = {},
+inline ScenarioRun RunBook(const bookmake::Book& book, const Script& script, const RunSetup& setup = {},
                            const Patch& patch = nullptr) {
   std::vector<uint8_t> blocks;
   bookmake::Problem problem;

@@ -1,0 +1,263 @@
+// Whole-program scenarios of the section menu and the info window: every
+// layout of the table of examples, the moves across columns, the cutting of
+// long names, styles and shade bars, banners, the jump, and the info window
+// on 25, 43 and 50 rows.
+#include "tests/startup_scenario.h"
+
+namespace scenario {
+namespace {
+
+// Names of exactly 20 characters: "Section k" and dots.
+std::string Name20(int k) {
+  std::string s = "Section " + std::to_string(k);
+  return s + std::string(20 - s.size(), '.');
+}
+
+// The number of the highlighted entry: the name shown in the highlight
+// attribute, read back from its digits.
+int Highlighted(const Snapshot& s, uint8_t selectAttr = 0x30) {
+  for (int y = 2; y < s.rows; ++y) {
+    for (int x = 1; x <= 80; ++x) {
+      if (s.Attr(x, y) == selectAttr && s.Text(x, y, 8) == "Section ") {
+        return std::atoi(s.Text(x + 8, y, 3).c_str());
+      }
+    }
+  }
+  return 0;
+}
+
+TEST(SectionMenuScenario, LayoutsOfTheTableOfExamples) {
+  struct Case {
+    int n;
+    std::vector<int> perColumn;
+    int firstRow;
+  };
+  const Case cases[] = {
+      {2, {2}, 13},          {6, {6}, 11},          {7, {7}, 12},        {8, {8}, 11},
+      {15, {15}, 8},         {16, {16}, 8},         {17, {9, 8}, 11},    {30, {15, 15}, 8},
+      {31, {16, 15}, 8},     {33, {11, 11, 11}, 10}, {34, {12, 11, 11}, 9}, {56, {19, 19, 18}, 6},
+  };
+  // Names of 20 characters begin in column 31; 11 and 51; 7, 31 and 55.
+  const int columnsFor[4][3] = {{}, {31}, {11, 51}, {7, 31, 55}};
+  for (const Case& c : cases) {
+    ScenarioRun run = RunBook(SectionBook(c.n, Name20), Script{});
+    const Snapshot& s = run.result.Last();
+    int k = 1;
+    for (std::size_t col = 0; col < c.perColumn.size(); ++col) {
+      const int x = columnsFor[c.perColumn.size()][col];
+      EXPECT_EQ(s.Text(x, c.firstRow - 1, 20), Blanks(20)) << "n " << c.n << " column " << col;
+      for (int place = 1; place <= c.perColumn[col]; ++place, ++k) {
+        EXPECT_EQ(s.Text(x, c.firstRow + place - 1, 20), Name20(k)) << "n " << c.n << " entry " << k;
+      }
+      if (c.firstRow + c.perColumn[col] < 25) {
+        EXPECT_EQ(s.Text(x, c.firstRow + c.perColumn[col], 20), Blanks(20)) << "n " << c.n << " column " << col;
+      }
+    }
+    EXPECT_EQ(Highlighted(s), 1) << c.n;
+  }
+}
+
+TEST(SectionMenuScenario, MovesAcrossColumns) {
+  struct Case {
+    int n;
+    int start;
+    uint16_t key;
+    int end;
+  };
+  const Case cases[] = {
+      // two columns, odd n: column 1 one longer (F = 9)
+      {17, 9, kRight, 17}, {17, 9, kLeft, 17}, {17, 3, kRight, 12}, {17, 12, kLeft, 3},
+      // three columns of 12, 11 and 11 (F = 12, E = 23)
+      {34, 12, kRight, 24}, {34, 12, kLeft, 34}, {34, 24, kLeft, 13}, {34, 24, kRight, 1},
+      // one column: nothing
+      {5, 3, kLeft, 3}, {5, 3, kRight, 3},
+      // wrap-around, Home and End in every layout
+      {34, 1, kUp, 34}, {34, 34, kDown, 1}, {17, 1, kUp, 17}, {5, 5, kDown, 1},
+      {34, 20, kHome, 1}, {34, 20, kEnd, 34}, {17, 5, kEnd, 17},
+      // upper-cased scan codes
+      {5, 3, CtrlFunctionKey(10), 1}, {5, 3, AltFunctionKey(1), 2}, {17, 3, AltFunctionKey(4), 12},
+      {17, 3, AltFunctionKey(6), 12}, {5, 3, AltFunctionKey(8), 5}, {5, 3, AltFunctionKey(9), 4},
+  };
+  for (const Case& c : cases) {
+    ScenarioRun run = RunBook(SectionBook(c.n, Name20), Key(kHome) + Times(kDown, c.start - 1) + Key(c.key));
+    const auto& shots = run.result.snapshots;
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(Highlighted(shots[shots.size() - 2]), c.start) << "n " << c.n;
+    EXPECT_EQ(Highlighted(shots.back()), c.end) << "n " << c.n << " from " << c.start << " key " << std::hex << c.key;
+  }
+}
+
+TEST(SectionMenuScenario, ThreeColumnsCutLongNames) {
+  auto longName = [](int k) { return "A rather long name for section " + std::to_string(k); };
+  ScenarioRun run = RunBook(SectionBook(40, longName), Keys({kDown, kEnter}));
+  const auto& shots = run.result.snapshots;
+  ASSERT_EQ(shots.size(), 3u);
+  // 22 characters from columns 6, 30 and 54 (14 entries in columns 1 and 2).
+  EXPECT_EQ(shots[0].Text(6, 8, 22), "A rather long name for");
+  EXPECT_EQ(shots[0].Text(28, 8, 2), "  ");
+  EXPECT_EQ(shots[0].Text(30, 8, 22), "A rather long name for");
+  EXPECT_EQ(shots[0].Text(54, 8, 22), "A rather long name for");
+  EXPECT_EQ(shots[0].Text(76, 8, 5), "    " "\u2502");
+  // The top bar names the section by its cut name from then on.
+  EXPECT_NE(shots[2].Row(1).find("\u00A7-A rather long name for"), std::string::npos);
+  EXPECT_EQ(shots[2].Row(1).find("section 2"), std::string::npos);
+}
+
+TEST(SectionMenuScenario, StylesAndShadeBars) {
+  const std::string gradientLeft = "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591"
+                                   "\u2592\u2592\u2592\u2592\u2592\u2593\u2593\u2593\u2588";
+  const std::string gradientRight = "\u2588\u2593\u2593\u2593\u2592\u2592\u2592\u2592\u2592"
+                                    "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591";
+  auto same = [](const char* glyph, int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) s += glyph;
+    return s;
+  };
+  struct Case {
+    pc::Adapter adapter;
+    int style;
+    std::string left, right;
+    uint8_t attr, selectAttr;
+  };
+  const Case cases[] = {
+      {pc::Adapter::kVgaColour, 1, gradientLeft, gradientRight, 0x1F, 0x30},
+      {pc::Adapter::kVgaColour, 10, gradientLeft, gradientRight, 0x9F, 0xF0},
+      {pc::Adapter::kVgaColour, 15, same("\u2591", 20), same("\u2591", 19), 0x2F, 0x02},
+      {pc::Adapter::kVgaColour, 28, same("\u2592", 20), same("\u2592", 19), 0x6F, 0xE0},
+      {pc::Adapter::kVgaColour, 36, same("\u2593", 20), same("\u2593", 19), 0x02, 0x70},
+      {pc::Adapter::kVgaColour, 44, same("\u2588", 20), same("\u2588", 19), 0x4F, 0x30},
+      {pc::Adapter::kVgaColour, 57, gradientLeft, gradientRight, 0x1F, 0x30},  // reset to 1
+      {pc::Adapter::kMda, 57, same("\u2588", 20), same("\u2588", 19), 0x0F, 0x70},
+      {pc::Adapter::kMda, 3, gradientLeft, gradientRight, 0x0F, 0x70},
+  };
+  for (const Case& c : cases) {
+    bookmake::Book book = SectionBook(3, Name20);
+    bookmake::AddBannerLine(book, "Banner");
+    const int style = c.style;
+    ScenarioRun run = RunBook(book, Key(kDown), {c.adapter, 25, {}},
+                              [style](viewer::BookDescriptor& d) { d.menuStyle = static_cast<uint8_t>(style); });
+    const Snapshot& s = run.result.snapshots[0];
+    EXPECT_EQ(s.Text(1, 1, 20), c.left) << c.style;
+    EXPECT_EQ(s.Text(62, 1, 19), c.right) << c.style;
+    EXPECT_EQ(s.Attr(1, 1), c.attr) << c.style;
+    EXPECT_EQ(s.Attr(40, 20), c.attr) << c.style;
+    EXPECT_EQ(Highlighted(s, c.selectAttr), 1) << c.style;
+    EXPECT_EQ(Highlighted(run.result.snapshots[1], c.selectAttr), 2) << c.style;
+    EXPECT_EQ(s.textAttr, c.attr) << c.style;
+  }
+}
+
+TEST(SectionMenuScenario, BannersInTheHeader) {
+  for (int banners : {0, 1, 3}) {
+    bookmake::Book book = SectionBook(56, Name20);
+    for (int i = 1; i <= banners; ++i) bookmake::AddBannerLine(book, "Banner line " + std::to_string(i));
+    ScenarioRun run = RunBook(book, Script{});
+    const Snapshot& s = run.result.Last();
+    if (banners == 0) {
+      EXPECT_EQ(s.Text(1, 1, 3), "\u250C\u2500\u2500");  // the frame's top line
+      continue;
+    }
+    std::string upper, lower;
+    for (int i = 0; i < 41; ++i) upper += "\u2580", lower += "\u2584";
+    EXPECT_EQ(s.Text(21, 1, 41), upper) << banners;
+    EXPECT_EQ(s.Text(21, banners + 2, 41), lower) << banners;
+    for (int i = 1; i <= banners; ++i) {
+      // "Banner line i" (13 characters) centred in 80 columns, yellow on blue.
+      EXPECT_EQ(s.Text(34, i + 1, 13), "Banner line " + std::to_string(i));
+      EXPECT_EQ(s.Attr(34, i + 1), 0x1E);
+      EXPECT_EQ(s.Text(21, i + 1, 13), Blanks(13));
+    }
+    // 56 entries begin on row 6, directly below three banner lines.
+    EXPECT_EQ(s.Text(7, 6, 20), Name20(1));
+  }
+}
+
+TEST(SectionMenuScenario, EnterJumpsEscKeepsAndTheSelectionStays) {
+  bookmake::Book book = NumberedBook(4);
+  for (int k = 1; k <= 3; ++k) {
+    bookmake::AddSection(book, "Part " + std::to_string(k));
+    AddNumberedLines(book, 30);
+  }
+  // Esc after moving: the page stays; the next opening highlights entry 3;
+  // Up, Enter jumps to section 2 (its first line after the mark, line 37).
+  ScenarioRun run = RunBook(book, Keys({kDown, kDown, kEsc, kPgDn, KeyWordOf('m'), kUp, kEnter}));
+  const auto& shots = run.result.snapshots;
+  ASSERT_EQ(shots.size(), 8u);
+  EXPECT_EQ(FirstLineShown(shots[3]), 1);
+  EXPECT_EQ(shots[3].Text(1, 25, 4), " L: ");
+  EXPECT_EQ(FirstLineShown(shots[4]), 23);
+  EXPECT_EQ(Highlighted(shots[5]), 0);  // names "Part k": look for the highlight itself
+  EXPECT_EQ(shots[5].Attr(38, 15), 0x30);  // entry 3 of rows 13 to 15
+  EXPECT_EQ(FirstLineShown(shots[7]), 37);
+  EXPECT_EQ(viewer::view.curLine, 37);
+  EXPECT_EQ(viewer::view.selectedSection, 2);
+}
+
+TEST(SectionMenuScenario, EnterOnASectionThatStartsOnTheLastLine) {
+  bookmake::Book book = NumberedBook(30);
+  bookmake::AddSection(book, "Start");
+  AddNumberedLines(book, 30);
+  bookmake::AddSection(book, "Last");
+  bookmake::AddPlainLine(book, "The very last line");
+  ScenarioRun run = RunBook(book, Keys({kDown, kEnter}));
+  const Snapshot& s = run.result.Last();
+  EXPECT_EQ(s.Text(1, 2, 18), "The very last line");
+  for (int y = 3; y <= 24; ++y) EXPECT_EQ(s.Row(y), Blanks(80)) << y;
+  EXPECT_EQ(PositionField(s), "   63 100%");
+}
+
+TEST(SectionMenuScenario, QEndsTheProgramFromTheMenu) {
+  for (const char* key : {"q", "Q"}) {
+    ScenarioRun run = RunBook(SectionBook(3, Name20), Key(AltFunctionKey(10)) + Key(kF1) + Keys(key));
+    EXPECT_TRUE(run.result.Exited(0)) << key;
+    EXPECT_EQ(run.result.snapshots.size(), 3u);  // Alt-F10 and F1 did not end the menu
+    EXPECT_TRUE(run.result.final.blinkEnabled);
+    EXPECT_TRUE(run.result.final.cursorVisible);
+    EXPECT_EQ(run.result.final.Row(25), Blanks(80));
+  }
+}
+
+TEST(SectionMenuScenario, TallScreensKeepTheEntriesInPlace) {
+  for (const RunSetup& setup : {OnDisplay(pc::Adapter::kEgaColour, 43), OnDisplay(pc::Adapter::kVgaColour, 50)}) {
+    bookmake::Book book = SectionBook(17, Name20);
+    bookmake::AddBannerLine(book, "Banner");
+    ScenarioRun run = RunBook(book, Script{}, setup);
+    const Snapshot& s = run.result.Last();
+    const int last = setup.rows;
+    EXPECT_EQ(s.Text(11, 11, 20), Name20(1)) << last;
+    EXPECT_EQ(s.Text(51, 18, 20), Name20(17)) << last;
+    EXPECT_EQ(s.Text(7, last, 67), " Select with arrow keys, Enter to accept, Esc to cancel, Q to quit ") << last;
+    EXPECT_EQ(s.Text(1, last, 1), "\u2514") << last;
+    EXPECT_EQ(s.Text(1, last - 1, 1), "\u2502") << last;
+    EXPECT_EQ(s.Attr(40, last - 1), 0x1F) << last;
+  }
+}
+
+TEST(SectionMenuScenario, InfoWindowOn25_43And50Rows) {
+  for (const RunSetup& setup : {OnDisplay(pc::Adapter::kVgaColour, 25), OnDisplay(pc::Adapter::kEgaColour, 43),
+                             OnDisplay(pc::Adapter::kVgaColour, 50), OnDisplay(pc::Adapter::kMda, 25)}) {
+    bookmake::Book book = NumberedBook(80);
+    for (int i = 1; i <= 10; ++i) bookmake::AddCreditLine(book, "Credit line " + std::to_string(i));
+    ScenarioRun run = RunBook(book, Keys("i") + Key(kEsc), setup);
+    const auto& shots = run.result.snapshots;
+    ASSERT_EQ(shots.size(), 3u);
+    const Snapshot& w = shots[1];
+    const uint8_t attr = setup.adapter == pc::Adapter::kMda ? 0x07 : 0x1F;
+    EXPECT_EQ(w.Text(9, 6, 1), "\u250C") << setup.rows;
+    EXPECT_EQ(w.Text(71, 20, 1), "\u2518") << setup.rows;
+    EXPECT_EQ(w.Attr(8, 6), attr);
+    for (int i = 1; i <= 10; ++i) {
+      // "Credit line i" centred between columns 10 and 70, on rows 8 to 17.
+      const std::string text = "Credit line " + std::to_string(i);
+      const int x = 10 + (61 - static_cast<int>(text.size())) / 2;
+      EXPECT_EQ(w.Text(x, 7 + i, static_cast<int>(text.size())), text) << setup.rows;
+      EXPECT_EQ(w.Attr(x, 7 + i), attr);
+    }
+    EXPECT_EQ(w.Text(1, 21, 7), "Line 20");
+    EXPECT_EQ(w.Text(1, setup.rows, 4), " L: ");
+    EXPECT_EQ(shots[2].Screen(), shots[0].Screen()) << setup.rows;
+  }
+}
+
+}  // namespace
+}  // namespace scenario
