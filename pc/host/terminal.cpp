@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,10 @@ bool OpenTerminal(FILE** out, FILE** in) {
   return true;
 }
 
+void CloseTerminal(FILE* out) {
+  if (out != stdout) std::fclose(out);
+}
+
 std::string ProgramName(const char* argv0) {
   std::string name = argv0 != nullptr ? argv0 : "bookview";
   const auto slash = name.rfind('/');
@@ -147,6 +152,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   if (!LoadProgram(image, args)) {
     std::fprintf(stderr, "%s: not enough memory to load the program\n", name.c_str());
     Bind(nullptr);
+    CloseTerminal(out);
     return 1;
   }
 
@@ -157,6 +163,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "%s: cannot use the terminal type \"%s\"\n", name.c_str(), term ? term : "");
     Bind(nullptr);
+    CloseTerminal(out);
     return 1;
   }
   // DOS handle 1 is the host's standard output when that is redirected.
@@ -178,6 +185,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   DisplayEnd(ViewScreen());
   RemoveSignalHandlers();
   Bind(nullptr);
+  CloseTerminal(out);
   return exitCode;
 }
 
