@@ -150,15 +150,12 @@ void MapTextColumns(uint16_t n, TextColumns& out) {
       break;
     }
   }
-  // The mark at column 80 when text goes on past it, and the one at column 1
-  // while the page is scrolled, cover whatever character stood there.
+  // The mark at column 80 when text goes on past it covers whatever character
+  // stood there. (The mark at column 1 of a scrolled page covers no text of a
+  // plain line: after the skip its text starts at column 2 or later.)
   if (stopped && (moreLeftOut || TextByteAt(p) != kCR)) {
     for (int i = 1; i <= out.length; ++i)
       if (out.column[i] == kLastColumn) out.column[i] = 0;
-  }
-  if (view.hOffset > 0) {
-    for (int i = 1; i <= out.length; ++i)
-      if (out.column[i] == 1) out.column[i] = 0;
   }
 }
 

@@ -124,7 +124,11 @@ TEST_F(TextColumnsTest, PackedLinesWithFragments) {
       "ab\x7f" "cd\x80" "ef",
       "\x01" "ab\x7f" "cd",                            // verbatim: 7Fh is itself
       Distinct(76, 40) + "\x81" + "mn",                // a fragment across column 80
-      Distinct(74, 40) + "\x81" + "o",                 // a fragment that ends at 80
+      Distinct(74, 40) + "\x81" + "o",                 // a fragment across column 80
+      Distinct(72, 40) + "\x81",                       // one character past 80, no mark
+      Distinct(73, 40) + "\x81",                       // two characters past 80, a mark
+      Distinct(71, 40) + "\x81",                       // a fragment that ends at 80
+      Distinct(60, 40) + "\t\t\x80" + "x",              // a fragment past column 80
       "[X\x7f:go]rest\x80",
       "\t\x7f\x80\x81",
   };
