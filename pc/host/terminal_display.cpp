@@ -135,9 +135,6 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   AppendCapability(restore, "rmkx");
   AppendCapability(restore, "rmcup");
   RestoreSetSequence(restore.c_str());
-  // Handing the terminal to a child program keeps this alternate screen:
-  // def_prog_mode() and reset_shell_mode() before the child runs,
-  // reset_prog_mode() and a full repaint when it has ended.
   return true;
 }
 

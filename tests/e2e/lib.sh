@@ -52,6 +52,8 @@ e2e_fail() {
   exit 1
 }
 
+command -v tmux >/dev/null || e2e_fail "tmux is not installed"
+
 e2e_pass() { echo "PASS [$E2E_NAME]${1:+: $1}"; }
 
 # A binary the test needs: missing or not executable fails the test loudly.
