@@ -132,6 +132,17 @@ TEST_F(SearchScenarioTest, TextNotFoundShowsTheMessageForOneAndAHalfSeconds) {
   EXPECT_EQ(shots.back().Text(1, 25, 4), " L: ");
 }
 
+TEST_F(SearchScenarioTest, EmptyTextFailsAndThenRDoesNothing) {
+  Build(AppleBook());
+  const host::ScenarioRun run =
+      Play(Search("") + host::Key(host::KeyWordOf('r')) + host::Key(host::kEnter) +
+           host::Key(host::KeyWordOf('q')));
+  ASSERT_TRUE(run.result.Exited(0));
+  // Only the search itself waited out its failure message.
+  EXPECT_EQ(run.result.delayedMs, 1500u);
+  EXPECT_EQ(run.result.snapshots.back().FindRow("line 1 "), 2);
+}
+
 // The largest book: 16,800 lines. The answer to the range question and an
 // Esc come together, so the Esc waits when the scan polls at line 80.
 bookmake::Book LargestBook() {
