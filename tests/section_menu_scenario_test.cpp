@@ -206,6 +206,16 @@ TEST(SectionMenuScenario, EnterOnASectionThatStartsOnTheLastLine) {
   EXPECT_EQ(PositionField(s), "   63 100%");
 }
 
+TEST(SectionMenuScenario, ADamagedSectionStartOfZeroGoesToTheFirstLine) {
+  ScenarioRun run = RunBook(SectionBook(3, Name20, 30), Keys({kDown, kEnter, kPgUp, kUp}), {},
+                            [](viewer::BookDescriptor& d) { d.sectionStart[1].Set(0); });
+  // Line 1 is section 1's mark, shown empty.
+  EXPECT_EQ(run.result.snapshots[2].Row(2), Blanks(80));
+  EXPECT_EQ(run.result.snapshots[2].Text(1, 3, 6), "Line 2");
+  EXPECT_EQ(viewer::view.curLine, 1);
+  EXPECT_EQ(viewer::view.topLine, 0);
+}
+
 TEST(SectionMenuScenario, QEndsTheProgramFromTheMenu) {
   for (const char* key : {"q", "Q"}) {
     ScenarioRun run = RunBook(SectionBook(3, Name20), Key(AltFunctionKey(10)) + Key(kF1) + Keys(key));

@@ -227,9 +227,9 @@ void ShowSectionMenu() {
   RunMenuPickList(menu);
   if (prompts.promptCancelled != 27) {
     uint16_t first = view.bookInfo->sectionStart[view.selectedSection - 1].Get();
-    // A damaged section table may name a line outside the book.
-    if (first < 1) first = 1;
-    if (first > view.totalLines && view.totalLines >= 1) first = view.totalLines;
+    // Line 0 exists nowhere in the book (a damaged section table): the
+    // window would otherwise stand above the book's first line.
+    if (first == 0) first = 1;
     view.curLine = first;
     view.topLine = static_cast<uint16_t>(first - 1);
   }
