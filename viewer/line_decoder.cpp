@@ -119,10 +119,18 @@ void ReadRunTriplet(TextPos& p) {
 
 uint8_t PrintableChar(uint8_t c) { return c >= kBlank ? c : kBlank; }
 
-LenString FragmentText(uint8_t b) {
-  if (view.fragmentTable == nullptr || !IsFragmentCode(b)) return LenString{};
+const uint8_t* FragmentChars(uint8_t b, uint8_t& length) {
+  length = 0;
+  if (view.fragmentTable == nullptr || !IsFragmentCode(b)) return nullptr;
   const TextSlot<6>& slot = view.fragmentTable->entries[b - kFirstFragmentCode];
-  return MakeLen(slot.text, slot.length > kMaxFragmentChars ? kMaxFragmentChars : slot.length);
+  length = slot.length > kMaxFragmentChars ? kMaxFragmentChars : slot.length;
+  return slot.text;
+}
+
+LenString FragmentText(uint8_t b) {
+  uint8_t length = 0;
+  const uint8_t* chars = FragmentChars(b, length);
+  return length == 0 ? LenString{} : MakeLen(chars, length);
 }
 
 LenString GetLineText(uint16_t n, bool keepCodes) {
@@ -132,6 +140,12 @@ LenString GetLineText(uint16_t n, bool keepCodes) {
   ClassifyLine(p);
 
   if (decoder.isRunLine) {
+    // Every line starts from the same run fields, so that a field stored as a
+    // raw CR (kept at its previous value) never takes a value from the line
+    // decoded before.
+    decoder.runAttr = view.normalAttr;
+    decoder.runChar = kBlank;
+    decoder.runCount = 0;
     ++p;
     while (TextByteAt(p) != kCR) {
       ReadRunTriplet(p);
@@ -150,7 +164,11 @@ LenString GetLineText(uint16_t n, bool keepCodes) {
     if (b == kTab) {
       AppendRepeated(result, kBlank, 8);
     } else if (packed && IsFragmentCode(b) && !decoder.isVerbatimLine) {
-      Append(result, FragmentText(b));
+      uint8_t length = 0;
+      const uint8_t* chars = FragmentChars(b, length);
+      for (uint8_t i = 0; i < length && result.length < LenString::kMax; ++i) {
+        result.text[result.length++] = chars[i];
+      }
     } else if (IsColourCode(b) && !keepCodes) {
       // dropped
     } else {

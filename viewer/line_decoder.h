@@ -39,7 +39,10 @@ void ReadRunTriplet(TextPos& p);
 uint8_t PrintableChar(uint8_t c);
 LenString GetLineText(uint16_t n, bool keepCodes);
 uint16_t ProgramMarkerLength(const LenString& s);
-// The characters of fragment code b (127..254).
+// The characters of fragment code b (127..254); empty for any other byte. A
+// damaged slot length is read as at most 6.
 LenString FragmentText(uint8_t b);
+// The same without a copy: the fragment's characters and their count.
+const uint8_t* FragmentChars(uint8_t b, uint8_t& length);
 
 }  // namespace viewer

@@ -162,6 +162,16 @@ TEST_F(DecoderBook, RawCrInsideARunIsPassedOverIntoTheNextLine) {
   EXPECT_EQ(Text(n + 1, true), "S\x03");
 }
 
+TEST_F(DecoderBook, RawCrFirstFieldTakesNothingFromTheLineBefore) {
+  uint16_t before = AddLine(B({27, 0x1E, 'Z', 200}));
+  uint16_t n = AddLine(B({0, 'A', kCR, 'B', 2}));
+  EXPECT_EQ(Text(before, false), std::string(200, 'Z'));
+  EXPECT_EQ(Text(n, false), "BB");
+  uint16_t m = AddLine(B({27, 0x1E, kCR, 3}));
+  EXPECT_EQ(Text(before, false), std::string(200, 'Z'));
+  EXPECT_EQ(Text(m, false), "   ");
+}
+
 TEST_F(DecoderBook, CutAt255Characters) {
   struct {
     const char* name;

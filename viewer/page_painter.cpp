@@ -18,33 +18,44 @@ constexpr uint8_t kLeftMark = 0xAE;
 constexpr uint32_t kColumns = 80;
 
 // The state of one DrawLine call. The column is kept wider than 16 bits, so
-// that a long damaged line of tabs cannot wrap it back into the row.
+// that a long damaged line of tabs cannot wrap it back into the row. The
+// piece is the text of the one write being made, reused from write to write.
 struct LineWalk {
   TextPos position;
   uint32_t column;
   uint32_t width;
   uint8_t attr;
+  uint8_t row;
+  LenString piece;
 };
 
 bool IsFragmentCode(uint8_t b) { return b >= kFirstFragmentCode && b <= kLastFragmentCode; }
 
-// Writes s at the column in attr, cut where it would pass column 80.
-void WriteCut(uint32_t column, uint8_t row, uint8_t attr, const LenString& s) {
-  if (column < 1 || column > kColumns || s.length == 0) return;
-  uint32_t room = kColumns + 1 - column;
-  screen::WriteStrAttr(static_cast<uint8_t>(column), row, attr,
-                       s.length > room ? Left(s, static_cast<int>(room)) : s);
+// Writes count characters at the column in attr, cut where they would pass
+// column 80; chars null: count copies of ch.
+void WritePiece(LineWalk& walk, uint32_t column, uint8_t attr, const uint8_t* chars, uint8_t ch,
+                uint32_t count) {
+  if (column < 1 || column > kColumns || count == 0) return;
+  if (count > kColumns + 1 - column) count = kColumns + 1 - column;
+  for (uint32_t i = 0; i < count; ++i) walk.piece.text[i] = chars ? chars[i] : ch;
+  walk.piece.length = static_cast<uint8_t>(count);
+  screen::WriteStrAttr(static_cast<uint8_t>(column), walk.row, attr, walk.piece);
 }
 
-void WriteRepeated(uint32_t column, uint8_t row, uint8_t attr, uint8_t ch, uint32_t count) {
-  if (count == 0) return;
-  WriteCut(column, row, attr, Repeat(ch, count > kColumns ? kColumns : static_cast<int>(count)));
+void WriteRepeated(LineWalk& walk, uint32_t column, uint8_t attr, uint8_t ch, uint32_t count) {
+  WritePiece(walk, column, attr, nullptr, ch, count);
+}
+
+uint8_t FragmentLength(uint8_t b) {
+  uint8_t length = 0;
+  FragmentChars(b, length);
+  return length;
 }
 
 // The display width of one byte of a plain line.
 uint32_t ByteWidth(uint8_t b, bool fragments) {
   if (b == kTab) return 8;
-  if (fragments && IsFragmentCode(b)) return FragmentText(b).length;
+  if (fragments && IsFragmentCode(b)) return FragmentLength(b);
   if (IsColourCode(b) || b == kSectionMark) return 0;
   return 1;
 }
@@ -88,7 +99,7 @@ void SkipHiddenPrefix(LineWalk& walk) {
 // Paints the pieces of the line from the walk's position on, up to the line's
 // CR or just past the first character that no longer fits. Answers true when
 // that stop left out more than the one character it stopped at.
-bool PaintPieces(LineWalk& walk, uint8_t row, bool fragments) {
+bool PaintPieces(LineWalk& walk, bool fragments) {
   for (;;) {
     uint8_t b = TextByteAt(walk.position);
     if (b == kCR) return false;
@@ -97,7 +108,7 @@ bool PaintPieces(LineWalk& walk, uint8_t row, bool fragments) {
       if (walk.column <= kColumns) {
         uint32_t k = decoder.runCount;
         if (walk.column + k > kColumns + 1) k = kColumns + 1 - walk.column;
-        WriteRepeated(walk.column, row, decoder.runAttr, decoder.runChar, k);
+        WriteRepeated(walk, walk.column, decoder.runAttr, decoder.runChar, k);
         walk.column += k;
       }
       continue;
@@ -107,29 +118,30 @@ bool PaintPieces(LineWalk& walk, uint8_t row, bool fragments) {
     } else if (b == kTab) {
       if (walk.column <= kColumns) {
         uint32_t blanks = walk.column <= kColumns - 7 ? 8 : kColumns + 1 - walk.column;
-        WriteRepeated(walk.column, row, walk.attr, kBlank, blanks);
+        WriteRepeated(walk, walk.column, walk.attr, kBlank, blanks);
       }
       walk.column += 8;
     } else if (fragments && IsFragmentCode(b)) {
-      LenString text = FragmentText(b);
-      if (walk.column + text.length > kColumns + 1) {
+      uint8_t length = 0;
+      const uint8_t* chars = FragmentChars(b, length);
+      if (walk.column + length > kColumns + 1) {
         // A fragment that does not end by column 80 acts as its characters
         // would one by one: the part up to column 80 shows, and the first
         // character past it stops the line.
         uint32_t leftOut =
-            walk.column > kColumns ? text.length : walk.column + text.length - (kColumns + 1);
-        WriteCut(walk.column, row, walk.attr, text);
-        walk.column += text.length;
+            walk.column > kColumns ? length : walk.column + length - (kColumns + 1);
+        WritePiece(walk, walk.column, walk.attr, chars, 0, length);
+        walk.column += length;
         ++walk.position;
         return leftOut > 1;
       }
-      WriteCut(walk.column, row, walk.attr, text);
-      walk.column += text.length;
+      WritePiece(walk, walk.column, walk.attr, chars, 0, length);
+      walk.column += length;
     } else if (walk.column > kColumns) {
       ++walk.position;
       return false;
     } else if (b != kSectionMark) {
-      WriteCut(walk.column, row, walk.attr, Repeat(b == kFormFeed ? kBlank : b, 1));
+      WriteRepeated(walk, walk.column, walk.attr, b == kFormFeed ? kBlank : b, 1);
       walk.column += 1;
     }
     ++walk.position;
@@ -139,12 +151,13 @@ bool PaintPieces(LineWalk& walk, uint8_t row, bool fragments) {
 }  // namespace
 
 void DrawLine(uint16_t n, uint8_t row) {
-  LineWalk walk{0, 1, 0, view.normalAttr};
+  LineWalk walk{0, 1, 0, view.normalAttr, row, LenString{}};
   decoder.runAttr = view.normalAttr;
   decoder.runChar = kBlank;
+  decoder.runCount = 0;  // so that a raw CR count takes nothing from the previous line
 
   if (n == 0 || n > view.totalLines) {
-    WriteRepeated(1, row, view.normalAttr, kBlank, kColumns);
+    WriteRepeated(walk, 1, view.normalAttr, kBlank, kColumns);
     return;
   }
 
@@ -176,21 +189,23 @@ void DrawLine(uint16_t n, uint8_t row) {
       // The piece that straddles the window's left edge shows as blanks,
       // except a run, whose visible part is drawn.
       walk.column = walk.width - view.hOffset + 1;
-      WriteRepeated(1, row, decoder.runAttr, decoder.runChar, walk.column - 1);
+      WriteRepeated(walk, 1, decoder.runAttr, decoder.runChar, walk.column - 1);
     }
   }
 
   if (!wholeLineLeft) {
-    if (!decoder.isRunLine) WriteCut(1, row, view.normalAttr, view.marginString);
-    bool moreLeftOut = PaintPieces(walk, row, fragments);
+    if (!decoder.isRunLine) {
+      WritePiece(walk, 1, view.normalAttr, view.marginString.text, 0, view.marginString.length);
+    }
+    bool moreLeftOut = PaintPieces(walk, fragments);
     if (walk.column > kColumns && (moreLeftOut || TextByteAt(walk.position) != kCR)) {
-      WriteCut(kColumns, row, walk.attr, Repeat(kRightMark, 1));
+      WriteRepeated(walk, kColumns, walk.attr, kRightMark, 1);
     }
   }
 
   if (walk.column > kColumns + 1) walk.column = kColumns + 1;
-  WriteRepeated(walk.column, row, walk.attr, kBlank, kColumns + 1 - walk.column);
-  if (view.hOffset > 0) WriteCut(1, row, walk.attr, Repeat(kLeftMark, 1));
+  WriteRepeated(walk, walk.column, walk.attr, kBlank, kColumns + 1 - walk.column);
+  if (view.hOffset > 0) WriteRepeated(walk, 1, walk.attr, kLeftMark, 1);
 }
 
 void DrawPage() {

@@ -244,6 +244,15 @@ TEST_F(PaintBook, RunLines) {
        kLeft + Rep(79, 'x')},
       {"sideways: wholly left", B({0, 'x', 5}), 0, 10, kLeft},
   });
+  // A count stored as a raw CR in the first run counts nothing, whatever line
+  // was decoded before.
+  Start(25);
+  uint16_t before = AddLine(B({0, 'Z', 200}));
+  uint16_t n = AddLine(B({0, 'A', kCR, 'B', 2}));
+  Paint(before);
+  Paint(n);
+  EXPECT_EQ(RowText(kRow), Pad80("BB"));
+
   Start(25);
   view.hOffset = 3;
   AddLine(B({27, 0x1E, 'a', 5, 0x2F, 'b', 5}));
