@@ -33,8 +33,8 @@ TEST(MainLoopScenario, PageMovesIn654Lines) {
 
 TEST(MainLoopScenario, PageUpFromLines10And30) {
   const bookmake::Book book = NumberedBook(654);
-  ScenarioRun run = RunBook(book, Times(kDown, 9) + Key(kPgUp) + Times(kDown, 29) + Key(kPgUp) + Key(kPgUp) +
-                                      Key(kPgUp));
+  ScenarioRun run = RunBook(
+      book, Times(kDown, 9) + Key(kPgUp) + Times(kDown, 29) + Key(kPgUp) + Key(kPgUp) + Key(kPgUp));
   const auto lines = FirstLines(run.result);
   ASSERT_EQ(lines.size(), 43u);
   EXPECT_EQ(lines[9], 10);
@@ -47,7 +47,8 @@ TEST(MainLoopScenario, PageUpFromLines10And30) {
 
 TEST(MainLoopScenario, PageDownByScreenRows) {
   for (int rows : {25, 50}) {
-    ScenarioRun run = RunBook(NumberedBook(654), Keys({kPgDn, kPgDn, kHome}), OnDisplay(pc::Adapter::kVgaColour, rows));
+    ScenarioRun run = RunBook(NumberedBook(654), Keys({kPgDn, kPgDn, kHome}),
+                              OnDisplay(pc::Adapter::kVgaColour, rows));
     const auto lines = FirstLines(run.result);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[1], 1 + (rows - 3)) << rows;
@@ -66,7 +67,8 @@ TEST(MainLoopScenario, ShortBooksDoNotMove) {
 }
 
 TEST(MainLoopScenario, LineMovesStopAtBothEnds) {
-  ScenarioRun run = RunBook(NumberedBook(30), Keys({kUp, kDown}) + Keys(" ") + Times(kDown, 10) + Keys({kUp}));
+  ScenarioRun run =
+      RunBook(NumberedBook(30), Keys({kUp, kDown}) + Keys(" ") + Times(kDown, 10) + Keys({kUp}));
   const auto lines = FirstLines(run.result);
   ASSERT_EQ(lines.size(), 15u);
   EXPECT_EQ(lines[1], 1);   // Up on the first line
@@ -195,7 +197,8 @@ TEST(MainLoopScenario, OutputHintAndOptionsThatTheBookDoesNotOffer) {
 }
 
 TEST(MainLoopScenario, MenuKeysInABookWithSections) {
-  bookmake::Book book = SectionBook(3, [](int k) { return "Part " + std::to_string(k); }, 30);
+  bookmake::Book book = SectionBook(
+      3, [](int k) { return "Part " + std::to_string(k); }, 30);
   // Leave the first menu, then F10, Ctrl-F7, M and Esc each open it.
   for (uint16_t key : {kF10, CtrlFunctionKey(7), KeyWordOf('m'), kEsc}) {
     ScenarioRun run = RunBook(book, Keys({kEsc, key}));
@@ -206,9 +209,11 @@ TEST(MainLoopScenario, MenuKeysInABookWithSections) {
 }
 
 TEST(MainLoopScenario, EnterRepeatsASearchUntilAnotherKey) {
-  bookmake::Book book = SectionBook(2, [](int k) { return "Part " + std::to_string(k); }, 0);
+  bookmake::Book book = SectionBook(
+      2, [](int k) { return "Part " + std::to_string(k); }, 0);
   for (int i = 1; i <= 200; ++i) {
-    bookmake::AddPlainLine(book, i % 40 == 0 ? "needle " + std::to_string(i) : "hay " + std::to_string(i));
+    bookmake::AddPlainLine(
+        book, i % 40 == 0 ? "needle " + std::to_string(i) : "hay " + std::to_string(i));
   }
   const Script search = Key(kEsc) + Keys("f") + Keys("needle\r\r");
   struct Case {
@@ -244,8 +249,8 @@ TEST(MainLoopScenario, AltCCyclesTheColourSchemes) {
     uint8_t barAfter;
     uint8_t promptAfter;
   };
-  for (const Case c : {Case{0, 0x80, 0x1F}, Case{3, 0x1E, 0x0F}, Case{6, 0x1F, 0x0F}, Case{17, 0x40, 0x1F},
-                       Case{18, 0x70, 0x1F}}) {
+  for (const Case c : {Case{0, 0x80, 0x1F}, Case{3, 0x1E, 0x0F}, Case{6, 0x1F, 0x0F},
+                       Case{17, 0x40, 0x1F}, Case{18, 0x70, 0x1F}}) {
     bookmake::Book book = NumberedBook(60);
     book.colourScheme = c.bookScheme;
     ScenarioRun run = RunBook(book, Key(kAltC) + Keys("f"));

@@ -33,9 +33,9 @@ TEST(SectionMenuScenario, LayoutsOfTheTableOfExamples) {
     int firstRow;
   };
   const Case cases[] = {
-      {2, {2}, 13},          {6, {6}, 11},          {7, {7}, 12},        {8, {8}, 11},
-      {15, {15}, 8},         {16, {16}, 8},         {17, {9, 8}, 11},    {30, {15, 15}, 8},
-      {31, {16, 15}, 8},     {33, {11, 11, 11}, 10}, {34, {12, 11, 11}, 9}, {56, {19, 19, 18}, 6},
+      {2, {2}, 13},      {6, {6}, 11},           {7, {7}, 12},          {8, {8}, 11},
+      {15, {15}, 8},     {16, {16}, 8},          {17, {9, 8}, 11},      {30, {15, 15}, 8},
+      {31, {16, 15}, 8}, {33, {11, 11, 11}, 10}, {34, {12, 11, 11}, 9}, {56, {19, 19, 18}, 6},
   };
   // Names of 20 characters begin in column 31; 11 and 51; 7, 31 and 55.
   const int columnsFor[4][3] = {{}, {31}, {11, 51}, {7, 31, 55}};
@@ -47,10 +47,12 @@ TEST(SectionMenuScenario, LayoutsOfTheTableOfExamples) {
       const int x = columnsFor[c.perColumn.size()][col];
       EXPECT_EQ(s.Text(x, c.firstRow - 1, 20), Blanks(20)) << "n " << c.n << " column " << col;
       for (int place = 1; place <= c.perColumn[col]; ++place, ++k) {
-        EXPECT_EQ(s.Text(x, c.firstRow + place - 1, 20), Name20(k)) << "n " << c.n << " entry " << k;
+        EXPECT_EQ(s.Text(x, c.firstRow + place - 1, 20), Name20(k))
+            << "n " << c.n << " entry " << k;
       }
       if (c.firstRow + c.perColumn[col] < 25) {
-        EXPECT_EQ(s.Text(x, c.firstRow + c.perColumn[col], 20), Blanks(20)) << "n " << c.n << " column " << col;
+        EXPECT_EQ(s.Text(x, c.firstRow + c.perColumn[col], 20), Blanks(20))
+            << "n " << c.n << " column " << col;
       }
     }
     EXPECT_EQ(Highlighted(s), 1) << c.n;
@@ -66,24 +68,42 @@ TEST(SectionMenuScenario, MovesAcrossColumns) {
   };
   const Case cases[] = {
       // two columns, odd n: column 1 one longer (F = 9)
-      {17, 9, kRight, 17}, {17, 9, kLeft, 17}, {17, 3, kRight, 12}, {17, 12, kLeft, 3},
+      {17, 9, kRight, 17},
+      {17, 9, kLeft, 17},
+      {17, 3, kRight, 12},
+      {17, 12, kLeft, 3},
       // three columns of 12, 11 and 11 (F = 12, E = 23)
-      {34, 12, kRight, 24}, {34, 12, kLeft, 34}, {34, 24, kLeft, 13}, {34, 24, kRight, 1},
+      {34, 12, kRight, 24},
+      {34, 12, kLeft, 34},
+      {34, 24, kLeft, 13},
+      {34, 24, kRight, 1},
       // one column: nothing
-      {5, 3, kLeft, 3}, {5, 3, kRight, 3},
+      {5, 3, kLeft, 3},
+      {5, 3, kRight, 3},
       // wrap-around, Home and End in every layout
-      {34, 1, kUp, 34}, {34, 34, kDown, 1}, {17, 1, kUp, 17}, {5, 5, kDown, 1},
-      {34, 20, kHome, 1}, {34, 20, kEnd, 34}, {17, 5, kEnd, 17},
+      {34, 1, kUp, 34},
+      {34, 34, kDown, 1},
+      {17, 1, kUp, 17},
+      {5, 5, kDown, 1},
+      {34, 20, kHome, 1},
+      {34, 20, kEnd, 34},
+      {17, 5, kEnd, 17},
       // upper-cased scan codes
-      {5, 3, CtrlFunctionKey(10), 1}, {5, 3, AltFunctionKey(1), 2}, {17, 3, AltFunctionKey(4), 12},
-      {17, 3, AltFunctionKey(6), 12}, {5, 3, AltFunctionKey(8), 5}, {5, 3, AltFunctionKey(9), 4},
+      {5, 3, CtrlFunctionKey(10), 1},
+      {5, 3, AltFunctionKey(1), 2},
+      {17, 3, AltFunctionKey(4), 12},
+      {17, 3, AltFunctionKey(6), 12},
+      {5, 3, AltFunctionKey(8), 5},
+      {5, 3, AltFunctionKey(9), 4},
   };
   for (const Case& c : cases) {
-    ScenarioRun run = RunBook(SectionBook(c.n, Name20), Key(kHome) + Times(kDown, c.start - 1) + Key(c.key));
+    ScenarioRun run =
+        RunBook(SectionBook(c.n, Name20), Key(kHome) + Times(kDown, c.start - 1) + Key(c.key));
     const auto& shots = run.result.snapshots;
     ASSERT_FALSE(shots.empty());
     EXPECT_EQ(Highlighted(shots[shots.size() - 2]), c.start) << "n " << c.n;
-    EXPECT_EQ(Highlighted(shots.back()), c.end) << "n " << c.n << " from " << c.start << " key " << std::hex << c.key;
+    EXPECT_EQ(Highlighted(shots.back()), c.end)
+        << "n " << c.n << " from " << c.start << " key " << std::hex << c.key;
   }
 }
 
@@ -97,17 +117,21 @@ TEST(SectionMenuScenario, ThreeColumnsCutLongNames) {
   EXPECT_EQ(shots[0].Text(28, 8, 2), "  ");
   EXPECT_EQ(shots[0].Text(30, 8, 22), "A rather long name for");
   EXPECT_EQ(shots[0].Text(54, 8, 22), "A rather long name for");
-  EXPECT_EQ(shots[0].Text(76, 8, 5), "    " "\u2502");
+  EXPECT_EQ(shots[0].Text(76, 8, 5),
+            "    "
+            "\u2502");
   // The top bar names the section by its cut name from then on.
   EXPECT_NE(shots[2].Row(1).find("\u00A7-A rather long name for"), std::string::npos);
   EXPECT_EQ(shots[2].Row(1).find("section 2"), std::string::npos);
 }
 
 TEST(SectionMenuScenario, StylesAndShadeBars) {
-  const std::string gradientLeft = "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591"
-                                   "\u2592\u2592\u2592\u2592\u2592\u2593\u2593\u2593\u2588";
-  const std::string gradientRight = "\u2588\u2593\u2593\u2593\u2592\u2592\u2592\u2592\u2592"
-                                    "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591";
+  const std::string gradientLeft =
+      "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591"
+      "\u2592\u2592\u2592\u2592\u2592\u2593\u2593\u2593\u2588";
+  const std::string gradientRight =
+      "\u2588\u2593\u2593\u2593\u2592\u2592\u2592\u2592\u2592"
+      "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591";
   auto same = [](const char* glyph, int count) {
     std::string s;
     for (int i = 0; i < count; ++i) s += glyph;
@@ -134,8 +158,9 @@ TEST(SectionMenuScenario, StylesAndShadeBars) {
     bookmake::Book book = SectionBook(3, Name20);
     bookmake::AddBannerLine(book, "Banner");
     const int style = c.style;
-    ScenarioRun run = RunBook(book, Key(kDown), {c.adapter, 25, {}},
-                              [style](viewer::BookDescriptor& d) { d.menuStyle = static_cast<uint8_t>(style); });
+    ScenarioRun run =
+        RunBook(book, Key(kDown), {c.adapter, 25, {}},
+                [style](viewer::BookDescriptor& d) { d.menuStyle = static_cast<uint8_t>(style); });
     const Snapshot& s = run.result.snapshots[0];
     EXPECT_EQ(s.Text(1, 1, 20), c.left) << c.style;
     EXPECT_EQ(s.Text(62, 1, 19), c.right) << c.style;
@@ -150,7 +175,8 @@ TEST(SectionMenuScenario, StylesAndShadeBars) {
 TEST(SectionMenuScenario, BannersInTheHeader) {
   for (int banners : {0, 1, 3}) {
     bookmake::Book book = SectionBook(56, Name20);
-    for (int i = 1; i <= banners; ++i) bookmake::AddBannerLine(book, "Banner line " + std::to_string(i));
+    for (int i = 1; i <= banners; ++i)
+      bookmake::AddBannerLine(book, "Banner line " + std::to_string(i));
     ScenarioRun run = RunBook(book, Script{});
     const Snapshot& s = run.result.Last();
     if (banners == 0) {
@@ -186,7 +212,7 @@ TEST(SectionMenuScenario, EnterJumpsEscKeepsAndTheSelectionStays) {
   EXPECT_EQ(FirstLineShown(shots[3]), 1);
   EXPECT_EQ(shots[3].Text(1, 25, 4), " L: ");
   EXPECT_EQ(FirstLineShown(shots[4]), 23);
-  EXPECT_EQ(Highlighted(shots[5]), 0);  // names "Part k": look for the highlight itself
+  EXPECT_EQ(Highlighted(shots[5]), 0);     // names "Part k": look for the highlight itself
   EXPECT_EQ(shots[5].Attr(38, 15), 0x30);  // entry 3 of rows 13 to 15
   EXPECT_EQ(FirstLineShown(shots[7]), 37);
   EXPECT_EQ(viewer::view.curLine, 37);
@@ -218,7 +244,8 @@ TEST(SectionMenuScenario, ADamagedSectionStartOfZeroGoesToTheFirstLine) {
 
 TEST(SectionMenuScenario, QEndsTheProgramFromTheMenu) {
   for (const char* key : {"q", "Q"}) {
-    ScenarioRun run = RunBook(SectionBook(3, Name20), Key(AltFunctionKey(10)) + Key(kF1) + Keys(key));
+    ScenarioRun run =
+        RunBook(SectionBook(3, Name20), Key(AltFunctionKey(10)) + Key(kF1) + Keys(key));
     EXPECT_TRUE(run.result.Exited(0)) << key;
     EXPECT_EQ(run.result.snapshots.size(), 3u);  // Alt-F10 and F1 did not end the menu
     EXPECT_TRUE(run.result.final.blinkEnabled);
@@ -228,7 +255,8 @@ TEST(SectionMenuScenario, QEndsTheProgramFromTheMenu) {
 }
 
 TEST(SectionMenuScenario, TallScreensKeepTheEntriesInPlace) {
-  for (const RunSetup& setup : {OnDisplay(pc::Adapter::kEgaColour, 43), OnDisplay(pc::Adapter::kVgaColour, 50)}) {
+  for (const RunSetup& setup :
+       {OnDisplay(pc::Adapter::kEgaColour, 43), OnDisplay(pc::Adapter::kVgaColour, 50)}) {
     bookmake::Book book = SectionBook(17, Name20);
     bookmake::AddBannerLine(book, "Banner");
     ScenarioRun run = RunBook(book, Script{}, setup);
@@ -236,7 +264,9 @@ TEST(SectionMenuScenario, TallScreensKeepTheEntriesInPlace) {
     const int last = setup.rows;
     EXPECT_EQ(s.Text(11, 11, 20), Name20(1)) << last;
     EXPECT_EQ(s.Text(51, 18, 20), Name20(17)) << last;
-    EXPECT_EQ(s.Text(7, last, 67), " Select with arrow keys, Enter to accept, Esc to cancel, Q to quit ") << last;
+    EXPECT_EQ(s.Text(7, last, 67),
+              " Select with arrow keys, Enter to accept, Esc to cancel, Q to quit ")
+        << last;
     EXPECT_EQ(s.Text(1, last, 1), "\u2514") << last;
     EXPECT_EQ(s.Text(1, last - 1, 1), "\u2502") << last;
     EXPECT_EQ(s.Attr(40, last - 1), 0x1F) << last;
@@ -244,8 +274,9 @@ TEST(SectionMenuScenario, TallScreensKeepTheEntriesInPlace) {
 }
 
 TEST(SectionMenuScenario, InfoWindowOn25_43And50Rows) {
-  for (const RunSetup& setup : {OnDisplay(pc::Adapter::kVgaColour, 25), OnDisplay(pc::Adapter::kEgaColour, 43),
-                             OnDisplay(pc::Adapter::kVgaColour, 50), OnDisplay(pc::Adapter::kMda, 25)}) {
+  for (const RunSetup& setup :
+       {OnDisplay(pc::Adapter::kVgaColour, 25), OnDisplay(pc::Adapter::kEgaColour, 43),
+        OnDisplay(pc::Adapter::kVgaColour, 50), OnDisplay(pc::Adapter::kMda, 25)}) {
     bookmake::Book book = NumberedBook(80);
     for (int i = 1; i <= 10; ++i) bookmake::AddCreditLine(book, "Credit line " + std::to_string(i));
     ScenarioRun run = RunBook(book, Keys("i") + Key(kEsc), setup);

@@ -54,7 +54,9 @@ struct RunSetup {
   int rows = 25;
   std::vector<std::string> args;
 };
-inline RunSetup WithArgs(std::vector<std::string> args) { return {pc::Adapter::kVgaColour, 25, std::move(args)}; }
+inline RunSetup WithArgs(std::vector<std::string> args) {
+  return {pc::Adapter::kVgaColour, 25, std::move(args)};
+}
 inline RunSetup OnDisplay(pc::Adapter adapter, int rows = 25, std::vector<std::string> args = {}) {
   return {adapter, rows, std::move(args)};
 }
@@ -64,8 +66,8 @@ inline RunSetup OnDisplay(pc::Adapter adapter, int rows = 25, std::vector<std::s
 using Patch = std::function<void(viewer::BookDescriptor&)>;
 
 // The program with the book, run on the script.
-inline ScenarioRun RunBook(const bookmake::Book& book, const Script& script, const RunSetup& setup = {},
-                           const Patch& patch = nullptr) {
+inline ScenarioRun RunBook(const bookmake::Book& book, const Script& script,
+                           const RunSetup& setup = {}, const Patch& patch = nullptr) {
   std::vector<uint8_t> blocks;
   bookmake::Problem problem;
   EXPECT_TRUE(bookmake::BuildBlocks(book, viewer::CarrierFragmentTable(), blocks, problem))
@@ -93,11 +95,17 @@ inline int FirstLineShown(const Snapshot& s) {
 }
 
 // The position field of the bottom bar (columns 4 to 13).
-inline std::string PositionField(const Snapshot& s) { return s.Text(4, s.rows, 10); }
+inline std::string PositionField(const Snapshot& s) {
+  return s.Text(4, s.rows, 10);
+}
 
-inline std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+inline std::string Blanks(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 // Keys, each at a wait point of its own, count times.
-inline Script Times(uint16_t key, int count) { return Repeat(Key(key), count); }
+inline Script Times(uint16_t key, int count) {
+  return Repeat(Key(key), count);
+}
 
 }  // namespace scenario

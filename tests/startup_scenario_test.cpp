@@ -38,13 +38,13 @@ TEST(StartupScenario, ColourNumberOnTheCommandLine) {
     Attrs attrs;
   };
   const Case cases[] = {
-      {{}, {0x07, 0x0E, 0x0F, 0x03, 0x80}},              // the book's scheme 3
+      {{}, {0x07, 0x0E, 0x0F, 0x03, 0x80}},  // the book's scheme 3
       {{"7"}, {0x0E, 0x0F, 0x0A, 0x0B, 0x1F}},
       {{"0"}, {0x07, 0x0E, 0x0A, 0x0F, 0x70}},
-      {{"0000012"}, {0x07, 0x0C, 0x0A, 0x0E, 0x80}},     // read as 000001
-      {{"$12"}, {0x6E, 0x6F, 0x6A, 0x6B, 0x40}},         // hexadecimal 18
+      {{"0000012"}, {0x07, 0x0C, 0x0A, 0x0E, 0x80}},  // read as 000001
+      {{"$12"}, {0x6E, 0x6F, 0x6A, 0x6B, 0x40}},      // hexadecimal 18
       {{"+18"}, {0x6E, 0x6F, 0x6A, 0x6B, 0x40}},
-      {{"19", "20"}, {0x07, 0x0E, 0x0F, 0x03, 0x80}},    // two arguments: none is read
+      {{"19", "20"}, {0x07, 0x0E, 0x0F, 0x03, 0x80}},  // two arguments: none is read
   };
   for (const Case& c : cases) {
     const std::string what = c.args.empty() ? "(none)" : c.args[0];
@@ -80,7 +80,8 @@ TEST(StartupScenario, MonochromeDisplayTakesAColourNumberButKeepsItsPromptColour
   bookmake::Book book = EmphasisBook(12);
   bookmake::AddPlainLine(book, "a needle here");
   // F: the prompt; then the text, Enter, Enter for the whole book.
-  ScenarioRun run = RunBook(book, Keys("f") + Keys("needle\r\r"), OnDisplay(pc::Adapter::kMda, 25, {"7"}));
+  ScenarioRun run =
+      RunBook(book, Keys("f") + Keys("needle\r\r"), OnDisplay(pc::Adapter::kMda, 25, {"7"}));
   const auto& shots = run.result.snapshots;
   ASSERT_GE(shots.size(), 9u);
   ExpectAttrs(shots[0], {0x0E, 0x0F, 0x0A, 0x0B, 0x1F}, "mda 7");

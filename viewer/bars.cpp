@@ -31,10 +31,14 @@ uint8_t MenuEntries() {
 
 LenString OutputHint(uint8_t outputOptions) {
   switch (outputOptions) {
-    case 1: return PadTo(MakeLen("<P>rint, "), kHintWidth);
-    case 2: return PadTo(MakeLen("<T>o file,"), kHintWidth);
-    case 3: return PadTo(MakeLen("<P>rint, <T>o file,"), kHintWidth);
-    default: return PadTo(LenString{}, kHintWidth);
+    case 1:
+      return PadTo(MakeLen("<P>rint, "), kHintWidth);
+    case 2:
+      return PadTo(MakeLen("<T>o file,"), kHintWidth);
+    case 3:
+      return PadTo(MakeLen("<P>rint, <T>o file,"), kHintWidth);
+    default:
+      return PadTo(LenString{}, kHintWidth);
   }
 }
 
@@ -120,6 +124,8 @@ LenString NumberToText(uint16_t value, uint8_t width) {
   return s;
 }
 
-void ClearBottomRow() { screen::WriteStrAttr(1, view.screenRows, view.normalAttr, Repeat(' ', 80)); }
+void ClearBottomRow() {
+  screen::WriteStrAttr(1, view.screenRows, view.normalAttr, Repeat(' ', 80));
+}
 
 }  // namespace viewer

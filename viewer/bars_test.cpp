@@ -109,8 +109,8 @@ TEST_F(BarsTest, SectionFieldNamesTheSectionHoldingTheFirstLine) {
     const char* name;
   };
   for (const Case c : {Case{1, "Alpha"}, Case{static_cast<uint16_t>(betaStart - 1), "Alpha"},
-                       Case{betaStart, "Beta "}, Case{static_cast<uint16_t>(betaStart + 11), "Gamma"},
-                       Case{60, "Gamma"}}) {
+                       Case{betaStart, "Beta "},
+                       Case{static_cast<uint16_t>(betaStart + 11), "Gamma"}, Case{60, "Gamma"}}) {
     view.curLine = c.curLine;
     view.topLine = static_cast<uint16_t>(c.curLine - 1);
     ShowPositionAndSection();

@@ -61,8 +61,8 @@ TEST_F(SetColourSchemeTest, PromptAttrGoesByTheBooksNumber) {
   struct Case {
     uint8_t bookScheme, promptAttr;
   };
-  for (const Case c : {Case{4, 0x0F}, Case{7, 0x0F}, Case{0, 0x1F}, Case{5, 0x1F},
-                       Case{18, 0x1F}, Case{30, 0x1F}}) {
+  for (const Case c : {Case{4, 0x0F}, Case{7, 0x0F}, Case{0, 0x1F}, Case{5, 0x1F}, Case{18, 0x1F},
+                       Case{30, 0x1F}}) {
     Loaded().colourSchemeNumber = c.bookScheme;
     SetPromptAttr();
     EXPECT_EQ(view.promptAttr, c.promptAttr) << int{c.bookScheme};

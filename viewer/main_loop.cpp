@@ -38,9 +38,13 @@ constexpr uint8_t kScanShiftTab = 0x0F;
 constexpr uint8_t kRightmostOffset = 185;  // the last offset that may still grow
 
 // a to z lose 20h, the scan codes of extended keys included.
-uint8_t UpperKey(uint8_t key) { return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key; }
+uint8_t UpperKey(uint8_t key) {
+  return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key;
+}
 
-uint8_t PageLines() { return static_cast<uint8_t>(view.screenRows - 3); }
+uint8_t PageLines() {
+  return static_cast<uint8_t>(view.screenRows - 3);
+}
 
 void MoveWindowTo(uint16_t firstLine) {
   view.curLine = firstLine;
@@ -112,31 +116,56 @@ void CycleColours() {
 
 void ExtendedKeyCommand(uint8_t key) {
   switch (key) {
-    case kScanUp: LineUp(); break;
-    case kScanDown: ScrollDownOneLine(); break;
-    case kScanLeft: OneColumnLeft(); break;
-    case kScanRight: OneColumnRight(); break;
-    case kScanShiftF1: ScrollRightBy8(); break;
-    case kScanPgDn: PageDown(); break;
-    case kScanPgUp: PageUp(); break;
+    case kScanUp:
+      LineUp();
+      break;
+    case kScanDown:
+      ScrollDownOneLine();
+      break;
+    case kScanLeft:
+      OneColumnLeft();
+      break;
+    case kScanRight:
+      OneColumnRight();
+      break;
+    case kScanShiftF1:
+      ScrollRightBy8();
+      break;
+    case kScanPgDn:
+      PageDown();
+      break;
+    case kScanPgUp:
+      PageUp();
+      break;
     case kScanHome:
-    case kScanCtrlPgUp: GoHome(); break;
+    case kScanCtrlPgUp:
+      GoHome();
+      break;
     case kScanEnd:
-    case kScanShiftF3: GoEnd(); break;
+    case kScanShiftF3:
+      GoEnd();
+      break;
     case kScanAltC:
       if (screen::IsColourDisplay()) CycleColours();
       break;
     case kScanShiftTab:
-    case kScanDel: ScrollLeftBy8(); break;
-    default: break;
+    case kScanDel:
+      ScrollLeftBy8();
+      break;
+    default:
+      break;
   }
 }
 
 void PlainKeyCommand(uint8_t key) {
   const BookDescriptor& book = *view.bookInfo;
   switch (key) {
-    case 'I': ShowInfoWindow(); break;
-    case 'F': SearchBook(); break;
+    case 'I':
+      ShowInfoWindow();
+      break;
+    case 'F':
+      SearchBook();
+      break;
     case 'R':
       if (!search.searchText.Empty()) {
         search.repeatSearch = true;
@@ -160,8 +189,12 @@ void PlainKeyCommand(uint8_t key) {
     case 'X':
       // Program entries: SelectAndRunProgram is called here once it stands.
       break;
-    case kBlank: ScrollDownOneLine(); break;
-    case kTab: ScrollRightBy8(); break;
+    case kBlank:
+      ScrollDownOneLine();
+      break;
+    case kTab:
+      ScrollRightBy8();
+      break;
     case kEsc:
       if (book.menuEntryCount >= 2) {
         ShowSectionMenu();
@@ -169,13 +202,16 @@ void PlainKeyCommand(uint8_t key) {
         QuitQuestion();
       }
       break;
-    default: break;  // Q ends the loop after the live fields are written
+    default:
+      break;  // Q ends the loop after the live fields are written
   }
 }
 
 }  // namespace
 
-void MainLoopInit() { mainLoop.lastKey = 0; }
+void MainLoopInit() {
+  mainLoop.lastKey = 0;
+}
 
 void MainLoop() {
   for (;;) {

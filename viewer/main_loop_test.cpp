@@ -64,10 +64,10 @@ TEST_F(MainLoopTest, SidewaysLimits) {
     void (*move)();
     uint8_t to;
   };
-  for (const Case c : {Case{185, ScrollRightBy8, 193}, Case{186, ScrollRightBy8, 186},
-                       Case{193, ScrollRightBy8, 193}, Case{0, ScrollRightBy8, 8},
-                       Case{5, ScrollLeftBy8, 0}, Case{8, ScrollLeftBy8, 0},
-                       Case{20, ScrollLeftBy8, 12}, Case{0, ScrollLeftBy8, 0}}) {
+  for (const Case c :
+       {Case{185, ScrollRightBy8, 193}, Case{186, ScrollRightBy8, 186},
+        Case{193, ScrollRightBy8, 193}, Case{0, ScrollRightBy8, 8}, Case{5, ScrollLeftBy8, 0},
+        Case{8, ScrollLeftBy8, 0}, Case{20, ScrollLeftBy8, 12}, Case{0, ScrollLeftBy8, 0}}) {
     view.hOffset = c.from;
     c.move();
     EXPECT_EQ(view.hOffset, c.to) << int{c.from};
@@ -77,9 +77,15 @@ TEST_F(MainLoopTest, SidewaysLimits) {
 TEST_F(MainLoopTest, OnlyAPlainQEndsTheLoop) {
   Start(30);
   bool returned = false;
-  RunWithKeys({keys::AltFunctionKey(10)}, [&] { MainLoop(); returned = true; });
+  RunWithKeys({keys::AltFunctionKey(10)}, [&] {
+    MainLoop();
+    returned = true;
+  });
   EXPECT_FALSE(returned);  // Alt-F10 upper-cases to the code of Q but is extended
-  RunWithKeys({keys::KeyWordOf('q')}, [&] { MainLoop(); returned = true; });
+  RunWithKeys({keys::KeyWordOf('q')}, [&] {
+    MainLoop();
+    returned = true;
+  });
   EXPECT_TRUE(returned);
   EXPECT_EQ(mainLoop.lastKey, 'Q');
 }

@@ -43,10 +43,16 @@ uint8_t BannerLines() {
   return t > kMaxBannerLines ? kMaxBannerLines : t;
 }
 
-LenString NameOf(uint8_t k) { return SlotText(view.bookInfo->sectionNames[k - 1]); }
-void SetName(uint8_t k, const LenString& s) { SetSlot(view.bookInfo->sectionNames[k - 1], s); }
+LenString NameOf(uint8_t k) {
+  return SlotText(view.bookInfo->sectionNames[k - 1]);
+}
+void SetName(uint8_t k, const LenString& s) {
+  SetSlot(view.bookInfo->sectionNames[k - 1], s);
+}
 
-uint8_t UpperKey(uint8_t key) { return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key; }
+uint8_t UpperKey(uint8_t key) {
+  return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key;
+}
 
 // The pair of menu colours and the highlight for the book's menu style.
 void ChooseMenuColours(SectionMenuState& menu) {
@@ -60,8 +66,8 @@ void ChooseMenuColours(SectionMenuState& menu) {
     uint8_t fg, bg, selectAttr;
   };
   static constexpr Pair kPairs[11] = {
-      {0, 0, 0},           // unused: s counts from 1
-      {15, 1, 0x30}, {7, 0, 0x30}, {7, 0, 0x40}, {15, 4, 0x30}, {15, 2, 0x02},
+      {0, 0, 0},  // unused: s counts from 1
+      {15, 1, 0x30}, {7, 0, 0x30}, {7, 0, 0x40},  {15, 4, 0x30}, {15, 2, 0x02},
       {2, 0, 0x70},  {2, 0, 0x20}, {15, 6, 0xE0}, {15, 9, 0x0F}, {15, 9, 0xF0},
   };
   BookDescriptor& book = *view.bookInfo;
@@ -160,10 +166,14 @@ uint8_t MovedEntry(const SectionMenuState& menu, uint8_t key, uint8_t k) {
   const int e = menu.secondColumnEnd;
   auto atMostN = [n](int v) { return static_cast<uint8_t>(v > n ? n : v); };
   switch (key) {
-    case kScanUp: return k == 1 ? static_cast<uint8_t>(n) : static_cast<uint8_t>(k - 1);
-    case kScanDown: return k >= n ? 1 : static_cast<uint8_t>(k + 1);
-    case kScanHome: return 1;
-    case kScanEnd: return static_cast<uint8_t>(n);
+    case kScanUp:
+      return k == 1 ? static_cast<uint8_t>(n) : static_cast<uint8_t>(k - 1);
+    case kScanDown:
+      return k >= n ? 1 : static_cast<uint8_t>(k + 1);
+    case kScanHome:
+      return 1;
+    case kScanEnd:
+      return static_cast<uint8_t>(n);
     case kScanLeft:
     case kScanRight:
       if (menu.columnCount == 2) return k > f ? static_cast<uint8_t>(k - f) : atMostN(k + f);
@@ -178,13 +188,16 @@ uint8_t MovedEntry(const SectionMenuState& menu, uint8_t key, uint8_t k) {
         return static_cast<uint8_t>(k - e);
       }
       return k;
-    default: return k;
+    default:
+      return k;
   }
 }
 
 }  // namespace
 
-void SectionMenuInit() { sectionMenu.sectionNameWidth = 0; }
+void SectionMenuInit() {
+  sectionMenu.sectionNameWidth = 0;
+}
 
 void TrimRight(LenString& s) {
   while (s.length > 0 && s.text[s.length - 1] == ' ') --s.length;
@@ -211,8 +224,8 @@ void PadSectionNames() {
   const uint8_t n = MenuEntries();
   for (uint8_t k = 1; k <= n; ++k) {
     LenString name = NameOf(k);
-    Append(name, screen::FillString(' ', static_cast<uint8_t>(sectionMenu.sectionNameWidth -
-                                                              name.length)));
+    Append(name, screen::FillString(
+                     ' ', static_cast<uint8_t>(sectionMenu.sectionNameWidth - name.length)));
     SetName(k, name);
   }
 }
@@ -285,9 +298,12 @@ LenString MenuShadeBar(uint8_t side) {
   const uint8_t width = side == 1 ? 20 : 19;
   if (style > 10) {
     uint8_t ch = kFullBlock;
-    if (style <= 20) ch = kLightShade;
-    else if (style <= 30) ch = kMediumShade;
-    else if (style <= 40) ch = kDarkShade;
+    if (style <= 20)
+      ch = kLightShade;
+    else if (style <= 30)
+      ch = kMediumShade;
+    else if (style <= 40)
+      ch = kDarkShade;
     return Repeat(ch, width);
   }
   LenString s;

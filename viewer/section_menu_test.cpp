@@ -24,8 +24,8 @@ TEST(TrimRightTest, OnlyTrailingBlanksGo) {
 class SectionMenuTest : public ViewerTest {
  protected:
   // A book with the given section names, each section a few lines long.
-  void BootWithNames(const std::vector<std::string>& names, pc::Adapter adapter = pc::Adapter::kVgaColour,
-                     int rows = 25) {
+  void BootWithNames(const std::vector<std::string>& names,
+                     pc::Adapter adapter = pc::Adapter::kVgaColour, int rows = 25) {
     book_.Title("Menu");
     for (const std::string& name : names) book_.Section(name).Lines(3);
     book_.Lines(2);
@@ -90,15 +90,17 @@ TEST_F(SectionMenuTest, MoreThan56EntriesAreTakenAs56) {
 TEST_F(SectionMenuTest, ShadeBarsByMenuStyle) {
   BootWithNames({"a", "b"});
   view.bookInfo = &Loaded();
-  const std::string left = std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
-  const std::string right = "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
+  const std::string left =
+      std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
+  const std::string right =
+      "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
   struct Case {
     uint8_t style;
     char fill;  // 0: the gradient
   };
-  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{10, 0}, Case{11, '\xB0'}, Case{20, '\xB0'},
-                       Case{21, '\xB1'}, Case{30, '\xB1'}, Case{31, '\xB2'}, Case{40, '\xB2'},
-                       Case{41, '\xDB'}, Case{57, '\xDB'}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{1, 0}, Case{10, 0}, Case{11, '\xB0'}, Case{20, '\xB0'}, Case{21, '\xB1'},
+        Case{30, '\xB1'}, Case{31, '\xB2'}, Case{40, '\xB2'}, Case{41, '\xDB'}, Case{57, '\xDB'}}) {
     Loaded().menuStyle = c.style;
     const std::string l = ToStd(MenuShadeBar(1)), r = ToStd(MenuShadeBar(2));
     EXPECT_EQ(l, c.fill ? std::string(20, c.fill) : left) << int{c.style};
@@ -115,16 +117,17 @@ TEST_F(SectionMenuTest, LayoutsByEntryCount) {
     int firstRow;
   };
   const Case cases[] = {
-      {2, {2}, 13},          {6, {6}, 11},          {7, {7}, 12},        {8, {8}, 11},
-      {15, {15}, 8},         {16, {16}, 8},         {17, {9, 8}, 11},    {30, {15, 15}, 8},
-      {31, {16, 15}, 8},     {32, {16, 16}, 8},     {33, {11, 11, 11}, 10},
-      {34, {12, 11, 11}, 9}, {56, {19, 19, 18}, 6},
+      {2, {2}, 13},          {6, {6}, 11},      {7, {7}, 12},           {8, {8}, 11},
+      {15, {15}, 8},         {16, {16}, 8},     {17, {9, 8}, 11},       {30, {15, 15}, 8},
+      {31, {16, 15}, 8},     {32, {16, 16}, 8}, {33, {11, 11, 11}, 10}, {34, {12, 11, 11}, 9},
+      {56, {19, 19, 18}, 6},
   };
   const int columnsFor[4][3] = {{}, {31}, {11, 51}, {7, 31, 55}};
   for (const Case& c : cases) {
     book_ = TestBook{};
     std::vector<std::string> names;
-    for (int k = 1; k <= c.n; ++k) names.push_back("Section " + std::to_string(k) + std::string(k < 10 ? 11 : 10, '.'));
+    for (int k = 1; k <= c.n; ++k)
+      names.push_back("Section " + std::to_string(k) + std::string(k < 10 ? 11 : 10, '.'));
     BootWithNames(names);
     StartViewer();
     ASSERT_EQ(sectionMenu.sectionNameWidth, 20);
@@ -188,14 +191,14 @@ TEST_F(SectionMenuTest, MovesInOneColumn) {
     uint16_t key;
     int end;
   };
-  for (const Case c : {Case{1, keys::kUp, 5}, Case{5, keys::kDown, 1}, Case{3, keys::kUp, 2},
-                       Case{3, keys::kDown, 4}, Case{3, keys::kHome, 1}, Case{3, keys::kEnd, 5},
-                       Case{3, keys::kLeft, 3}, Case{3, keys::kRight, 3},
-                       Case{3, keys::kCtrlPgUp, 3},
-                       // upper-cased scan codes: Ctrl-F10 as Home, Alt-F1 as Up,
-                       // Alt-F8 as End, Alt-F9 as Down
-                       Case{3, keys::CtrlFunctionKey(10), 1}, Case{3, keys::AltFunctionKey(1), 2},
-                       Case{3, keys::AltFunctionKey(8), 5}, Case{3, keys::AltFunctionKey(9), 4}}) {
+  for (const Case c :
+       {Case{1, keys::kUp, 5}, Case{5, keys::kDown, 1}, Case{3, keys::kUp, 2},
+        Case{3, keys::kDown, 4}, Case{3, keys::kHome, 1}, Case{3, keys::kEnd, 5},
+        Case{3, keys::kLeft, 3}, Case{3, keys::kRight, 3}, Case{3, keys::kCtrlPgUp, 3},
+        // upper-cased scan codes: Ctrl-F10 as Home, Alt-F1 as Up,
+        // Alt-F8 as End, Alt-F9 as Down
+        Case{3, keys::CtrlFunctionKey(10), 1}, Case{3, keys::AltFunctionKey(1), 2},
+        Case{3, keys::AltFunctionKey(8), 5}, Case{3, keys::AltFunctionKey(9), 4}}) {
     EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start << " key " << std::hex << c.key;
   }
 }
@@ -209,10 +212,11 @@ TEST_F(SectionMenuTest, MovesAcrossTwoColumns) {
     uint16_t key;
     int end;
   };
-  for (const Case c : {Case{1, keys::kRight, 12}, Case{12, keys::kLeft, 1}, Case{5, keys::kLeft, 16},
-                       Case{16, keys::kRight, 5}, Case{11, keys::kRight, 21}, Case{11, keys::kLeft, 21},
-                       Case{11, keys::kDown, 12}, Case{21, keys::kDown, 1},
-                       Case{3, keys::AltFunctionKey(4), 14}, Case{14, keys::AltFunctionKey(6), 3}}) {
+  for (const Case c :
+       {Case{1, keys::kRight, 12}, Case{12, keys::kLeft, 1}, Case{5, keys::kLeft, 16},
+        Case{16, keys::kRight, 5}, Case{11, keys::kRight, 21}, Case{11, keys::kLeft, 21},
+        Case{11, keys::kDown, 12}, Case{21, keys::kDown, 1}, Case{3, keys::AltFunctionKey(4), 14},
+        Case{14, keys::AltFunctionKey(6), 3}}) {
     EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start;
   }
 }
@@ -226,11 +230,12 @@ TEST_F(SectionMenuTest, MovesAcrossThreeColumns) {
     uint16_t key;
     int end;
   };
-  for (const Case c : {Case{12, keys::kRight, 24}, Case{12, keys::kLeft, 34}, Case{24, keys::kLeft, 13},
-                       Case{24, keys::kRight, 1}, Case{1, keys::kRight, 13}, Case{13, keys::kRight, 24},
-                       Case{1, keys::kLeft, 24}, Case{13, keys::kLeft, 1}, Case{34, keys::kRight, 11},
-                       Case{23, keys::kRight, 34}, Case{1, keys::kUp, 34}, Case{34, keys::kDown, 1},
-                       Case{20, keys::kHome, 1}, Case{20, keys::kEnd, 34}}) {
+  for (const Case c :
+       {Case{12, keys::kRight, 24}, Case{12, keys::kLeft, 34}, Case{24, keys::kLeft, 13},
+        Case{24, keys::kRight, 1}, Case{1, keys::kRight, 13}, Case{13, keys::kRight, 24},
+        Case{1, keys::kLeft, 24}, Case{13, keys::kLeft, 1}, Case{34, keys::kRight, 11},
+        Case{23, keys::kRight, 34}, Case{1, keys::kUp, 34}, Case{34, keys::kDown, 1},
+        Case{20, keys::kHome, 1}, Case{20, keys::kEnd, 34}}) {
     EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start << " key " << std::hex << c.key;
   }
 }
@@ -240,9 +245,9 @@ TEST_F(SectionMenuTest, OnlyTheOldAndNewEntriesChangeColour) {
   StartViewer();
   view.selectedSection = 1;
   RunWithKeys({keys::kDown}, [] { ShowSectionMenu(); });  // the script ends inside the menu
-  const uint8_t plain = 0x1F, selected = 0x30;  // menu style 1
-  EXPECT_EQ(At(40, 13).attr, plain);     // entry 1, rows 13 to 15
-  EXPECT_EQ(At(40, 14).attr, selected);  // entry 2
+  const uint8_t plain = 0x1F, selected = 0x30;            // menu style 1
+  EXPECT_EQ(At(40, 13).attr, plain);                      // entry 1, rows 13 to 15
+  EXPECT_EQ(At(40, 14).attr, selected);                   // entry 2
   EXPECT_EQ(At(40, 15).attr, plain);
   EXPECT_EQ(Text(40, 42, 14), "Two");
 }
@@ -311,8 +316,10 @@ TEST_F(SectionMenuTest, FrameHeaderAndStatusText) {
   book_.Banner("First banner").Banner("Second").Banner("Third one");
   BootWithNames({"One", "Two"}, pc::Adapter::kVgaColour, 50);
   StartAndType({});
-  const std::string left = std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
-  const std::string right = "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
+  const std::string left =
+      std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
+  const std::string right =
+      "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
   EXPECT_EQ(Row(1), left + std::string(41, '\xDF') + right);
   EXPECT_EQ(Row(5), left + std::string(41, '\xDC') + right);
   EXPECT_EQ(Text(35, 46, 2), "First banner");

@@ -109,10 +109,17 @@ void InitTextScreen() {
   if (screen::GetVideoMode() > 7) pc::ConsoleTextMode(3);
   uint8_t rows = pc::ReadByte({pc::kBiosDataSegment, kBiosRowsOffset});
   switch (rows) {
-    case 24: rows = 25; break;
-    case 42: rows = 43; break;
-    case 49: rows = 50; break;
-    default: break;
+    case 24:
+      rows = 25;
+      break;
+    case 42:
+      rows = 43;
+      break;
+    case 49:
+      rows = 50;
+      break;
+    default:
+      break;
   }
   // A BIOS that keeps no row count there (MDA, CGA) leaves 0: such a
   // screen has the standard 25 rows.
@@ -141,10 +148,14 @@ bool ReadWholeNumber(const std::string& text, int32_t& number) {
     for (; i < s.size(); ++i) {
       const char c = s[i];
       int digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else
+        return false;
       value = value * 16 + digit;
     }
     number = value;
@@ -183,7 +194,9 @@ void ApplyStartupColours() {
   pc::ExitProgram(0);
 }
 
-void UseNormalAttr() { pc::ConsoleSetTextAttr(view.normalAttr); }
+void UseNormalAttr() {
+  pc::ConsoleSetTextAttr(view.normalAttr);
+}
 
 // Blinking back on, the cursor shown, the console's attribute of the start,
 // and the screen cleared in it.

@@ -8,10 +8,10 @@
 
 namespace viewer {
 
-void ProgramMain();          // the entry routine; ends the process with exit code 0
-void RunViewer();            // ViewerSetup, MainLoop, RestoreScreen
+void ProgramMain();  // the entry routine; ends the process with exit code 0
+void RunViewer();    // ViewerSetup, MainLoop, RestoreScreen
 void ViewerSetup();
-void ViewerUnitInit();       // every viewer module to its program-start state
+void ViewerUnitInit();  // every viewer module to its program-start state
 void InitTextScreen();
 void DetectDisplayKind();
 void ApplyStartupColours();

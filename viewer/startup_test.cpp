@@ -17,15 +17,32 @@ TEST(ReadWholeNumberTest, SignDecimalOrHexInTheFirstSixCharacters) {
     int32_t value;
   };
   const Case cases[] = {
-      {"7", true, 7},          {"0", true, 0},          {"18", true, 18},
-      {"19", true, 19},        {"-1", true, -1},        {"+5", true, 5},
-      {"-0", true, 0},         {"274", true, 274},      {"0000012", true, 1},
-      {"1234567", true, 123456}, {"$12", true, 18},     {"$ff", true, 255},
-      {"$FFFFF", true, 0xFFFFF}, {"$1234567", true, 0x12345},
-      {"abc", false, 0},       {"", false, 0},          {"+", false, 0},
-      {"-", false, 0},         {"$", false, 0},         {"12x", false, 0},
-      {"1.5", false, 0},       {"$-1", false, 0},       {"$G", false, 0},
-      {"--1", false, 0},       {" 1", false, 0},        {"12345x", false, 0},
+      {"7", true, 7},
+      {"0", true, 0},
+      {"18", true, 18},
+      {"19", true, 19},
+      {"-1", true, -1},
+      {"+5", true, 5},
+      {"-0", true, 0},
+      {"274", true, 274},
+      {"0000012", true, 1},
+      {"1234567", true, 123456},
+      {"$12", true, 18},
+      {"$ff", true, 255},
+      {"$FFFFF", true, 0xFFFFF},
+      {"$1234567", true, 0x12345},
+      {"abc", false, 0},
+      {"", false, 0},
+      {"+", false, 0},
+      {"-", false, 0},
+      {"$", false, 0},
+      {"12x", false, 0},
+      {"1.5", false, 0},
+      {"$-1", false, 0},
+      {"$G", false, 0},
+      {"--1", false, 0},
+      {" 1", false, 0},
+      {"12345x", false, 0},
       {"123456x", true, 123456},
   };
   for (const Case& c : cases) {
@@ -39,7 +56,9 @@ TEST(ReadWholeNumberTest, SignDecimalOrHexInTheFirstSixCharacters) {
 
 class StartupTest : public ViewerTest {
  protected:
-  static void SetBiosRowsByte(uint8_t v) { pc::WriteByte({pc::kBiosDataSegment, pc::bda::kRowsMinusOne}, v); }
+  static void SetBiosRowsByte(uint8_t v) {
+    pc::WriteByte({pc::kBiosDataSegment, pc::bda::kRowsMinusOne}, v);
+  }
 };
 
 TEST_F(StartupTest, RowCountFromTheBiosByte) {

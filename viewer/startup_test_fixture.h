@@ -52,8 +52,14 @@ struct TestBook {
   }
   BookDescriptor& D() { return *reinterpret_cast<BookDescriptor*>(blocks.data()); }
 
-  TestBook& Title(const std::string& s) { SetSlot(D().title, MakeLen(s)); return *this; }
-  TestBook& Line(const std::string& s) { lines.push_back(s); return *this; }
+  TestBook& Title(const std::string& s) {
+    SetSlot(D().title, MakeLen(s));
+    return *this;
+  }
+  TestBook& Line(const std::string& s) {
+    lines.push_back(s);
+    return *this;
+  }
   // Lines "Line 1" to "Line count" (numbered from the book's line count so far).
   TestBook& Lines(int count) {
     for (int i = 0; i < count; ++i) lines.push_back("Line " + std::to_string(lines.size() + 1));
@@ -230,6 +236,8 @@ class ViewerTest : public ::testing::Test {
   int exitCode_ = -1;
 };
 
-inline LenString L(const std::string& s) { return MakeLen(s); }
+inline LenString L(const std::string& s) {
+  return MakeLen(s);
+}
 
 }  // namespace viewer::testing
