@@ -139,9 +139,9 @@ void BM_DecodeEveryLine(benchmark::State& state) {
   }
   state.counters["lines"] = view.totalLines;
   state.counters["text_bytes"] = b.textBytes;
-  state.counters["ns_per_line"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * view.totalLines,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_line"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * view.totalLines,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * b.textBytes);
   benchmark::DoNotOptimize(characters);
 }

@@ -15,19 +15,29 @@ namespace {
 constexpr uint8_t kBlank = 32;
 constexpr uint8_t kMaxFragmentChars = 6;
 
-bool PackedBook() { return view.bookInfo != nullptr && view.bookInfo->packed != 0; }
+bool PackedBook() {
+  return view.bookInfo != nullptr && view.bookInfo->packed != 0;
+}
 
-bool IsFragmentCode(uint8_t b) { return b >= kFirstFragmentCode && b <= kLastFragmentCode; }
+bool IsFragmentCode(uint8_t b) {
+  return b >= kFirstFragmentCode && b <= kLastFragmentCode;
+}
 
 // The value of the escape's digit byte.
 uint8_t EscapeValue(uint8_t digit) {
   switch (digit) {
-    case '1': return 9;
-    case '2': return 10;
-    case '3': return 13;
-    case '4': return 26;
-    case '5': return 27;
-    default: return 0;
+    case '1':
+      return 9;
+    case '2':
+      return 10;
+    case '3':
+      return 13;
+    case '4':
+      return 26;
+    case '5':
+      return 27;
+    default:
+      return 0;
   }
 }
 
@@ -75,7 +85,9 @@ TextPos LineStart(uint16_t n) {
 
 // The book has one text block, which start-up has already made bookText
 // refer to; the line number passes through unchanged.
-uint16_t SelectTextBlock(uint16_t n) { return n; }
+uint16_t SelectTextBlock(uint16_t n) {
+  return n;
+}
 
 void ClassifyLine(TextPos p) {
   uint8_t first = TextByteAt(p);
@@ -90,7 +102,9 @@ void ClearRunLineFlags() {
   decoder.isRunLine = false;
 }
 
-bool EscapeAt(TextPos p) { return TextByteAt(p) == 0 && TextByteAt(p + 1) == 0; }
+bool EscapeAt(TextPos p) {
+  return TextByteAt(p) == 0 && TextByteAt(p + 1) == 0;
+}
 
 uint8_t ReadEscapedByte(TextPos& p) {
   uint8_t value = EscapeValue(TextByteAt(p + 2));
@@ -117,7 +131,9 @@ void ReadRunTriplet(TextPos& p) {
   ReadRunField(p, decoder.runCount);
 }
 
-uint8_t PrintableChar(uint8_t c) { return c >= kBlank ? c : kBlank; }
+uint8_t PrintableChar(uint8_t c) {
+  return c >= kBlank ? c : kBlank;
+}
 
 const uint8_t* FragmentChars(uint8_t b, uint8_t& length) {
   length = 0;

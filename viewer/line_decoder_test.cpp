@@ -285,8 +285,8 @@ TEST(ProgramMarkerLength, HiddenPrefixOfProgramEntries) {
     const char* text;
     uint16_t expected;
   } cases[] = {
-      {"[X:GO]label", 6}, {"[X]", 4},     {"[X:GO", 6}, {"plain text", 0}, {"", 0},
-      {"[X", 4},          {"[X]]", 4},    {"[X]ab", 6}, {"[x:GO]", 0},     {"X[X]", 0},
+      {"[X:GO]label", 6}, {"[X]", 4},    {"[X:GO", 6}, {"plain text", 0}, {"", 0},
+      {"[X", 4},          {"[X]]", 4},   {"[X]ab", 6}, {"[x:GO]", 0},     {"X[X]", 0},
       {"[X-S:run]", 9},   {"[X]a]b", 5},
   };
   for (const auto& c : cases) EXPECT_EQ(ProgramMarkerLength(MakeLen(c.text)), c.expected) << c.text;

@@ -63,7 +63,8 @@ uint32_t NextRandom(uint32_t& state) {
 
 // The 160 bytes of a screen row in video memory.
 uint8_t* Row(int y) {
-  return pc::Host({screen::screenWriter.videoSegment, screen::CellAddress(1, static_cast<uint8_t>(y))});
+  return pc::Host(
+      {screen::screenWriter.videoSegment, screen::CellAddress(1, static_cast<uint8_t>(y))});
 }
 
 struct Probe {
@@ -79,7 +80,9 @@ Probe MakeProbe(uint8_t ch, uint8_t attr) {
   return p;
 }
 
-uint16_t Word16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Word16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Spells the body in pieces of line, so that short inputs already make
 // run lines, escapes, prefixes, codes, fragments and long lines: each input
@@ -93,22 +96,54 @@ size_t SpellPieces(const uint8_t* in, size_t count, uint8_t* out, size_t room) {
   for (size_t i = 0; i < count; ++i) {
     const uint8_t b = in[i], v = b >> 4;
     switch (b & 15) {
-      case 0: put(kCR); break;
-      case 1: put(kAttrRunLine); break;
-      case 2: put(0); break;
-      case 3: put(0), put(0), put(static_cast<uint8_t>('0' + v % 8)); break;
-      case 4: put(kTab); break;
-      case 5: put(codes[v % 6]); break;
-      case 6: put(static_cast<uint8_t>(kFirstFragmentCode + v * 8)); break;
-      case 7: put('-'), put('C'), put('-'); break;
-      case 8: put('['), put('X'); break;
-      case 9: put(']'); break;
-      case 10: put(kSectionMark); break;
-      case 11: put(kFormFeed); break;
-      case 12: put(kVerbatimLine); break;
-      case 13: for (int k = 0; k < 10 * (v + 1); ++k) put(static_cast<uint8_t>('a' + k % 26)); break;
-      case 14: put(static_cast<uint8_t>(v * 17)); break;
-      case 15: if (i + 1 < count) put(in[++i]); break;
+      case 0:
+        put(kCR);
+        break;
+      case 1:
+        put(kAttrRunLine);
+        break;
+      case 2:
+        put(0);
+        break;
+      case 3:
+        put(0), put(0), put(static_cast<uint8_t>('0' + v % 8));
+        break;
+      case 4:
+        put(kTab);
+        break;
+      case 5:
+        put(codes[v % 6]);
+        break;
+      case 6:
+        put(static_cast<uint8_t>(kFirstFragmentCode + v * 8));
+        break;
+      case 7:
+        put('-'), put('C'), put('-');
+        break;
+      case 8:
+        put('['), put('X');
+        break;
+      case 9:
+        put(']');
+        break;
+      case 10:
+        put(kSectionMark);
+        break;
+      case 11:
+        put(kFormFeed);
+        break;
+      case 12:
+        put(kVerbatimLine);
+        break;
+      case 13:
+        for (int k = 0; k < 10 * (v + 1); ++k) put(static_cast<uint8_t>('a' + k % 26));
+        break;
+      case 14:
+        put(static_cast<uint8_t>(v * 17));
+        break;
+      case 15:
+        if (i + 1 < count) put(in[++i]);
+        break;
     }
   }
   return n;
@@ -162,11 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* body = text->bytes;
 
   // The descriptor: filler, the line table, the line count, the margin.
-  std::memset(info, kUnusedFill, kDescriptorBytes);
+  std::memset(reinterpret_cast<uint8_t*>(info), kUnusedFill, kDescriptorBytes);
   uint32_t linesFound = 0;
   if (flags & 32) {
-    const size_t tableBytes = bodyBytes < sizeof(info->lineOffset) ? bodyBytes : sizeof(info->lineOffset);
-    std::memcpy(info->lineOffset, body, tableBytes);
+    const size_t tableBytes =
+        bodyBytes < sizeof(info->lineOffset) ? bodyBytes : sizeof(info->lineOffset);
+    std::memcpy(reinterpret_cast<uint8_t*>(info->lineOffset), body, tableBytes);
     linesFound = static_cast<uint32_t>(tableBytes / 2);
   } else {
     uint32_t start = 0;
@@ -175,16 +211,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       info->lineOffset[linesFound++].Set(static_cast<uint16_t>(start));
       start = p + 1;
     }
-    if (start < bodyBytes && linesFound < kMaxLines) info->lineOffset[linesFound++].Set(static_cast<uint16_t>(start));
+    if (start < bodyBytes && linesFound < kMaxLines)
+      info->lineOffset[linesFound++].Set(static_cast<uint16_t>(start));
   }
   const uint16_t countWord = Word16(data + 2);
   uint32_t lineCount = linesFound;
   // The large counts, whose every line is painted, cost far more time than
   // the rest: they come up less often.
   switch (data[1]) {
-    case 0xFD: lineCount = linesFound + data[2]; break;
-    case 0xFE: lineCount = countWord; break;
-    case 0xFF: lineCount = kMaxLines + data[2]; break;
+    case 0xFD:
+      lineCount = linesFound + data[2];
+      break;
+    case 0xFE:
+      lineCount = countWord;
+      break;
+    case 0xFF:
+      lineCount = kMaxLines + data[2];
+      break;
   }
   info->lineCount.Set(static_cast<uint16_t>(lineCount > 0xFFFF ? 0xFFFF : lineCount));
   info->leftMargin = data[4];
@@ -193,9 +236,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The fragment table: a sound one, or damaged bytes from the input.
   for (int i = 0; i < kFragmentCount; ++i) {
     fragments->entries[i].length = static_cast<uint8_t>(2 + i % 5);
-    for (int k = 0; k < 6; ++k) fragments->entries[i].text[k] = static_cast<uint8_t>('a' + (i + k) % 26);
+    for (int k = 0; k < 6; ++k)
+      fragments->entries[i].text[k] = static_cast<uint8_t>('a' + (i + k) % 26);
   }
-  if (flags & 16) std::memcpy(fragments, body, bodyBytes < sizeof(FragmentTable) ? bodyBytes : sizeof(FragmentTable));
+  if (flags & 16)
+    std::memcpy(reinterpret_cast<uint8_t*>(fragments), body,
+                bodyBytes < sizeof(FragmentTable) ? bodyBytes : sizeof(FragmentTable));
 
   view.bookInfo = info;
   view.bookText = text;
@@ -206,7 +252,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t random = data[5] * 2654435761u + 1;
   const int textRows = view.screenRows - 2;
   static const Probe probe = MakeProbe(kProbeChar, kProbeAttr);
-  static const Probe otherProbe = MakeProbe(static_cast<uint8_t>(~kProbeChar), static_cast<uint8_t>(~kProbeAttr));
+  static const Probe otherProbe =
+      MakeProbe(static_cast<uint8_t>(~kProbeChar), static_cast<uint8_t>(~kProbeAttr));
   for (uint32_t n = 0; n <= uint32_t{view.totalLines} + 1 && n <= 0xFFFF; ++n) {
     const uint16_t line = static_cast<uint16_t>(n);
     LenString withCodes = GetLineText(line, true);
@@ -216,9 +263,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Mostly small offsets and margins, at times any that can occur.
     const uint32_t r = NextRandom(random);
-    view.hOffset = static_cast<uint8_t>(r % 4 == 0 ? 0 : r % 4 == 1 ? (r >> 4) % 194 : (r >> 4) % 12);
+    view.hOffset = static_cast<uint8_t>(r % 4 == 0   ? 0
+                                        : r % 4 == 1 ? (r >> 4) % 194
+                                                     : (r >> 4) % 12);
     const uint32_t q = NextRandom(random);
-    const uint8_t margin = static_cast<uint8_t>(q % 4 == 0 ? data[4] : q % 4 == 1 ? q >> 4 : (q >> 4) % 10);
+    const uint8_t margin = static_cast<uint8_t>(q % 4 == 0   ? data[4]
+                                                : q % 4 == 1 ? q >> 4
+                                                             : (q >> 4) % 10);
     info->leftMargin = margin;
     view.marginString = Repeat(' ', margin > 80 ? 80 : margin);
 
@@ -234,7 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(Row(row), otherProbe.cells, 160);
     DrawLine(line, static_cast<uint8_t>(row));
     if (std::memcmp(first, Row(row), 160) != 0) abort();
-    if (std::memcmp(Row(row - 1), probe.cells, 160) != 0 || std::memcmp(Row(row + 1), probe.cells, 160) != 0)
+    if (std::memcmp(Row(row - 1), probe.cells, 160) != 0 ||
+        std::memcmp(Row(row + 1), probe.cells, 160) != 0)
       abort();
   }
   view.topLine = static_cast<uint16_t>(random % (uint32_t{view.totalLines} + 1));

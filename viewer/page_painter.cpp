@@ -29,7 +29,9 @@ struct LineWalk {
   LenString piece;
 };
 
-bool IsFragmentCode(uint8_t b) { return b >= kFirstFragmentCode && b <= kLastFragmentCode; }
+bool IsFragmentCode(uint8_t b) {
+  return b >= kFirstFragmentCode && b <= kLastFragmentCode;
+}
 
 // Writes count characters at the column in attr, cut where they would pass
 // column 80; chars null: count copies of ch.
@@ -62,10 +64,14 @@ uint32_t ByteWidth(uint8_t b, bool fragments) {
 
 uint8_t CodeAttr(uint8_t b) {
   switch (b) {
-    case kBoldOn: return view.boldAttr;
-    case kItalicOn: return view.italicAttr;
-    case kUnderlineOn: return view.underlineAttr;
-    default: return view.normalAttr;
+    case kBoldOn:
+      return view.boldAttr;
+    case kItalicOn:
+      return view.italicAttr;
+    case kUnderlineOn:
+      return view.underlineAttr;
+    default:
+      return view.normalAttr;
   }
 }
 
@@ -128,8 +134,7 @@ bool PaintPieces(LineWalk& walk, bool fragments) {
         // A fragment that does not end by column 80 acts as its characters
         // would one by one: the part up to column 80 shows, and the first
         // character past it stops the line.
-        uint32_t leftOut =
-            walk.column > kColumns ? length : walk.column + length - (kColumns + 1);
+        uint32_t leftOut = walk.column > kColumns ? length : walk.column + length - (kColumns + 1);
         WritePiece(walk, walk.column, walk.attr, chars, 0, length);
         walk.column += length;
         ++walk.position;

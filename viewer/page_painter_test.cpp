@@ -32,15 +32,19 @@ Bytes B(std::initializer_list<int> bytes) {
   for (int b : bytes) s.push_back(static_cast<char>(b));
   return s;
 }
-std::string Pad80(const std::string& s) { return (s + std::string(80, ' ')).substr(0, 80); }
-std::string Rep(int n, char c) { return std::string(n, c); }
+std::string Pad80(const std::string& s) {
+  return (s + std::string(80, ' ')).substr(0, 80);
+}
+std::string Rep(int n, char c) {
+  return std::string(n, c);
+}
 
 struct RowCase {
   const char* name;
   Bytes line;
   uint8_t leftMargin;
   uint8_t hOffset;
-  std::string expected;   // the 80 characters of the row
+  std::string expected;    // the 80 characters of the row
   std::string attrs = "";  // the attribute letters; empty: all normal
 };
 
@@ -112,12 +116,12 @@ class PaintBook : public ::testing::TestWithParam<int> {
     std::string s;
     for (int x = 1; x <= 80; ++x) {
       uint8_t a = Cell(x, y)[1];
-      s.push_back(a == view.normalAttr ? 'n'
-                  : a == view.boldAttr ? 'b'
-                  : a == view.italicAttr ? 'i'
+      s.push_back(a == view.normalAttr      ? 'n'
+                  : a == view.boldAttr      ? 'b'
+                  : a == view.italicAttr    ? 'i'
                   : a == view.underlineAttr ? 'u'
-                  : a == kSentinelAttr ? '@'
-                                       : '?');
+                  : a == kSentinelAttr      ? '@'
+                                            : '?');
     }
     return s;
   }
@@ -179,10 +183,8 @@ TEST_F(PaintBook, ColourCodes) {
       {"each code and its end", B({'a', 6, 'b', 5, 'c', 16, 'd', 17, 'e', 3, 'f', 4, 'g'}), 0, 0,
        "abcdefg", "nbninun" + Rep(73, 'n')},
       {"codes do not nest", B({6, 'a', 16, 'b', 5, 'c'}), 0, 0, "abc", "bin" + Rep(77, 'n')},
-      {"open bold colours the rest of the row", B({'a', 6, 'b'}), 0, 0, "ab",
-       "nb" + Rep(78, 'b')},
-      {"open bold colours the marks", B({'a', 'b', 6, 'c', 'd'}), 0, 1, kLeft + "cd",
-       Rep(80, 'b')},
+      {"open bold colours the rest of the row", B({'a', 6, 'b'}), 0, 0, "ab", "nb" + Rep(78, 'b')},
+      {"open bold colours the marks", B({'a', 'b', 6, 'c', 'd'}), 0, 1, kLeft + "cd", Rep(80, 'b')},
       {"bold left of the window does not show", B({6, 'a', 'b', 'c', 'd'}), 0, 2, kLeft + "d"},
       {"margin stays normal under a code", B({6, 'a'}), 2, 0, "  a", "nnb" + Rep(77, 'b')},
   });
@@ -199,8 +201,7 @@ TEST_F(PaintBook, TabsAndTheRightEdge) {
       {"tab at 76, then two characters: mark", Rep(75, 'a') + "\tbc", 0, 0,
        Rep(75, 'a') + "    " + kRight},
       {"tab past column 80 draws nothing", Rep(80, 'a') + "\t", 0, 0, Rep(80, 'a')},
-      {"tab past 80 then two characters: mark", Rep(80, 'a') + "\txy", 0, 0,
-       Rep(79, 'a') + kRight},
+      {"tab past 80 then two characters: mark", Rep(80, 'a') + "\txy", 0, 0, Rep(79, 'a') + kRight},
       {"tabs never end the loop", Rep(79, 'a') + "\t\t\t", 0, 0, Rep(79, 'a')},
       {"tab colours its blanks", B({'a', 3, 9, 4}), 0, 0, "a", "nuuuuuuuu" + Rep(71, 'n')},
   });
@@ -212,13 +213,14 @@ TEST_F(PaintBook, RightMark) {
       {"81 columns: first 80, no mark", Rep(80, 'a') + "b", 0, 0, Rep(80, 'a')},
       {"82 columns: mark at 80", Rep(80, 'a') + "bc", 0, 0, Rep(79, 'a') + kRight},
       {"margin counts", Rep(76, 'a') + "bc", 5, 0, "     " + Rep(74, 'a') + kRight},
-      {"mark in the current attribute", B({6}) + Rep(81, 'a') + "b", 0, 0,
-       Rep(79, 'a') + kRight, Rep(80, 'b')},
+      {"mark in the current attribute", B({6}) + Rep(81, 'a') + "b", 0, 0, Rep(79, 'a') + kRight,
+       Rep(80, 'b')},
       {"80 columns then a tilde: no mark", Rep(80, 'a') + "~", 0, 0, Rep(80, 'a')},
       {"81 columns then a tilde: mark", Rep(81, 'a') + "~", 0, 0, Rep(79, 'a') + kRight},
       {"81 columns then a code: mark", Rep(81, 'a') + B({5}), 0, 0, Rep(79, 'a') + kRight},
       {"fragment ending at 80 fits", Rep(76, 'a') + B({129}), 0, 0, Rep(76, 'a') + "tion"},
-      {"fragment across 80: cut, mark", Rep(77, 'a') + B({130}), 0, 0, Rep(77, 'a') + "AB" + kRight},
+      {"fragment across 80: cut, mark", Rep(77, 'a') + B({130}), 0, 0,
+       Rep(77, 'a') + "AB" + kRight},
       {"fragment one column over: no mark", Rep(79, 'a') + B({127}), 0, 0, Rep(79, 'a') + "t"},
       {"fragment one over, more follows: mark", Rep(79, 'a') + B({127, 'x'}), 0, 0,
        Rep(79, 'a') + kRight},
@@ -240,8 +242,7 @@ TEST_F(PaintBook, RunLines) {
       {"count 0 draws nothing", B({0, 'x', 0, 'y', 2}), 0, 0, "yy"},
       {"run line in a packed book after a verbatim 1", B({1, 27, 0x1E, 'Q', 2}), 0, 0, "QQ",
        "??" + Rep(78, 'n')},
-      {"sideways: the run reaches into the window", B({0, 'x', 100}), 0, 10,
-       kLeft + Rep(79, 'x')},
+      {"sideways: the run reaches into the window", B({0, 'x', 100}), 0, 10, kLeft + Rep(79, 'x')},
       {"sideways: wholly left", B({0, 'x', 5}), 0, 10, kLeft},
   });
   // A count stored as a raw CR in the first run counts nothing, whatever line
