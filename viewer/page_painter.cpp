@@ -130,7 +130,7 @@ bool PaintPieces(LineWalk& walk, bool fragments) {
     } else if (fragments && IsFragmentCode(b)) {
       uint8_t length = 0;
       const uint8_t* chars = FragmentChars(b, length);
-      if (walk.column + length > kColumns + 1) {
+      if (length > 0 && walk.column + length > kColumns + 1) {
         // A fragment that does not end by column 80 acts as its characters
         // would one by one: the part up to column 80 shows, and the first
         // character past it stops the line.

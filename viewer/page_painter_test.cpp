@@ -376,6 +376,17 @@ TEST_F(PaintBook, DamagedBooksPaintWithinTheRow) {
   Paint(m);
   EXPECT_EQ(RowText(kRow), Pad80("<ABCDEF>"));
 
+  // A fragment slot of length 0 takes no column, before column 80 or past it.
+  fragments->entries[5].length = 0;
+  uint16_t empty = AddLine(B({'a', 132, 'b'}));
+  uint16_t emptyPast = AddLine(Rep(80, 'a') + B({9, 132}) + "xy");
+  FillScreen();
+  Paint(empty);
+  EXPECT_EQ(RowText(kRow), Pad80("ab"));
+  FillScreen();
+  Paint(emptyPast);
+  EXPECT_EQ(RowText(kRow), Rep(79, 'a') + kRight);
+
   // A line of thousands of tabs never brings the column back into the row.
   Bytes tabs(8192, '\t');
   tabs += "x";
