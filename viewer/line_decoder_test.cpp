@@ -11,6 +11,7 @@
 
 #include "pc/machine.h"
 #include "pc/machine_state.h"
+#include "pc/process.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
 #include "viewer/viewer_state.h"
@@ -271,6 +272,43 @@ TEST_F(DecoderBook, EscapesAndClassification) {
   ClassifyLine(6);
   EXPECT_FALSE(decoder.isAttrRunLine || decoder.isCharRunLine || decoder.isRunLine);
   EXPECT_EQ(SelectTextBlock(1234), 1234);
+}
+
+// The book as the loader places it in the program image: the reader finds
+// the blocks where the layout says they are.
+TEST(BookInTheImage, LinesReadFromTheLoadedBlocks) {
+  auto machine = pc::NewMachine(pc::MachineConfig{});
+  pc::Bind(machine.get());
+  screen::ScreenUnitInit();
+  ViewerStateInit();
+  LineDecoderInit();
+  std::vector<uint8_t> blocks(kDescriptorBytes + kTextBytes, kUnusedFill);
+  std::vector<uint8_t> table(sizeof(FragmentTable), 0);
+  auto* info = reinterpret_cast<BookDescriptor*>(blocks.data());
+  auto* bookText = reinterpret_cast<BookText*>(blocks.data() + kDescriptorBytes);
+  auto* fragmentTable = reinterpret_cast<FragmentTable*>(table.data());
+  for (int i = 0; i < kFragmentCount; ++i) SetSlot(fragmentTable->entries[i], MakeLen("ok"));
+  std::fill_n(bookText->bytes, kTextBytes, ' ');
+  const Bytes lines[] = {B({'A', 127, '!'}), B({0, 'z', 3})};
+  uint32_t at = 0;
+  for (int n = 1; n <= 2; ++n) {
+    info->lineOffset[n - 1].Set(static_cast<uint16_t>(at));
+    for (char c : lines[n - 1]) bookText->bytes[at++] = static_cast<uint8_t>(c);
+    bookText->bytes[at++] = kCR;
+  }
+  info->lineCount.Set(2);
+  info->packed = 1;
+  pc::ProgramImage image;
+  image.bookBlocks = blocks.data();
+  image.fragmentTable = table.data();
+  ASSERT_TRUE(pc::LoadProgram(image, {}));
+  view.bookInfo = reinterpret_cast<BookDescriptor*>(pc::Host(pc::Layout().bookDescriptor));
+  view.bookText = reinterpret_cast<BookText*>(pc::Host(pc::Layout().bookText));
+  view.fragmentTable = reinterpret_cast<const FragmentTable*>(pc::Host(pc::Layout().fragmentTable));
+  view.totalLines = view.bookInfo->lineCount.Get();
+  EXPECT_EQ(ToStd(GetLineText(1, false)), "Aok!");
+  EXPECT_EQ(ToStd(GetLineText(2, false)), "zzz");
+  pc::Bind(nullptr);
 }
 
 TEST(PrintableChar, ControlsBecomeBlanks) {
