@@ -1,7 +1,8 @@
-// Line encoding for the book maker. A plain line that could read as another
-// kind (first byte 0, 27 or, in a packed book, 1) or that holds characters
-// 127..254 of a packed book becomes a verbatim line; fields of run lines that
-// would be misread (13 always, a 0 before a field beginning with 0) are escaped.
+// Line encoding for the book maker. A plain line of a packed book that would
+// read as a verbatim line (first byte 1) or that holds characters 127..254
+// becomes a verbatim line; a text line beginning with 0 or 27 has no stored
+// form and is refused; fields of run lines that would be misread (13 always,
+// a 0 before a field beginning with 0) are escaped.
 #include "tools/bookmake/line_encoder.h"
 
 #include <vector>
@@ -131,18 +132,19 @@ bool EncodeLine(const BookLine& line, bool packed, const uint8_t* table, std::st
     }
     if (IsHighCharacter(b)) highCharacters = true;
   }
+  // No stored form shows a text line that begins with 0 or 27: written as
+  // it is, it reads as a run line; behind a verbatim 1, the painter still
+  // takes the byte after the 1 for a run line's first byte.
   uint8_t first = line.text.empty() ? viewer::kCR : static_cast<uint8_t>(line.text[0]);
-  bool readsAsRunLine = first == viewer::kAttrRunLine || first == viewer::kCharRunLine;
+  if (first == viewer::kAttrRunLine || first == viewer::kCharRunLine) {
+    problem.message = "a text line cannot begin with byte 0 or 27 (the screen would show it as a run line)";
+    return false;
+  }
   if (!packed) {
-    if (readsAsRunLine) {
-      problem.message = "a line of an unpacked book cannot begin with byte 0 or 27 (make the book packed)";
-      return false;
-    }
     bytes = line.text;
     return true;
   }
-  if (line.kind == LineKind::kVerbatim || readsAsRunLine || first == viewer::kVerbatimLine ||
-      highCharacters) {
+  if (line.kind == LineKind::kVerbatim || first == viewer::kVerbatimLine || highCharacters) {
     bytes.push_back(static_cast<char>(viewer::kVerbatimLine));
     bytes += line.text;
     return true;

@@ -26,8 +26,8 @@ int TextFormLength(const BookLine& line);
 std::string PackText(std::string_view text, const uint8_t* table);
 
 // The stored bytes of the line; false with a problem when it cannot be
-// stored (a CR in its text, a text form over 255, a line of an unpacked book
-// that would read as a run line).
+// stored (a CR in its text, a text form over 255, a text line that begins
+// with byte 0 or 27 and so would read as a run line).
 bool EncodeLine(const BookLine& line, bool packed, const uint8_t* table, std::string& bytes,
                 Problem& problem);
 

@@ -42,6 +42,10 @@ inline std::vector<LimitCase> LimitCases() {
       {"empty section", "x\n.section last\n", 2, "section \"last\" holds no lines"},
       {"no lines", ".title t\n", 0, "the book holds no lines"},
       {"unpacked leading escape", ".packed no\n\\x1bx\n", 2, "cannot begin with byte 0 or 27"},
+      {"packed leading escape", "x\n\\x1bx\n", 2, "cannot begin with byte 0 or 27"},
+      {"packed leading zero", "\\x00x\n", 1, "cannot begin with byte 0 or 27"},
+      {"verbatim leading escape", "x\n.verbatim \\x1b\\xC4\n", 2, "cannot begin with byte 0 or 27"},
+      {"unpacked leading zero", ".packed no\n\\x00\n", 2, "cannot begin with byte 0 or 27"},
   };
 }
 

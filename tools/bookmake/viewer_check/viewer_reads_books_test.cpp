@@ -1,14 +1,19 @@
-// The writer against the viewer's own line decoder: every kind of line that
-// the writer stores, packed or not, gives back through GetLineText and
-// ReadRunTriplet the text and the runs it was made from.
+// The writer against the viewer's own line decoder and page painter: every
+// kind of line that the writer stores, packed or not, gives back through
+// GetLineText and ReadRunTriplet the text and the runs it was made from, and
+// DrawLine paints it as its text says.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "pc/machine.h"
+#include "pc/machine_state.h"
+#include "screen/screen_writer.h"
 #include "tools/bookmake/block_builder.h"
 #include "viewer/book_carrier.h"
 #include "viewer/line_decoder.h"
+#include "viewer/page_painter.h"
 #include "viewer/viewer_state.h"
 
 namespace bookmake {
@@ -36,7 +41,7 @@ TEST_F(ViewerReadsBooksTest, PlainAndVerbatimLinesReadBackInBothKindsOfBook) {
   using namespace std::string_literals;
   const std::string texts[] = {
       "The reader pages through the book, and the section that holds the line.",
-      "\x01starts with one", "\x1bstarts with escape", "\0starts with zero"s,
+      "\x01starts with one", "\x01\x1b one then escape", "inner \x1b and \0 bytes"s,
       "box \xC4\xC4 and the fragments", "codes \x06" "bold\x05 \x10it\x11 \x03un\x04 ~mark\x0c",
       "-C-screen only with the words", "[X-P:echo the section]the label", "", "~",
   };
@@ -44,8 +49,7 @@ TEST_F(ViewerReadsBooksTest, PlainAndVerbatimLinesReadBackInBothKindsOfBook) {
     SCOPED_TRACE(packed ? "packed" : "unpacked");
     Book book;
     book.packed = packed;
-    for (const std::string& t : texts)
-      if (packed || (t.empty() || (t[0] != 0 && t[0] != 27))) AddPlainLine(book, t);
+    for (const std::string& t : texts) AddPlainLine(book, t);
     AddPlainLine(book, "a\tb");
     AddVerbatimLine(book, "verbatim \xFE the");
     Show(book);
@@ -82,6 +86,73 @@ TEST_F(ViewerReadsBooksTest, RunLinesReadBackTripletByTriplet) {
     }
     EXPECT_EQ(viewer::TextByteAt(p), 13) << n;
   }
+}
+
+// What the screen row of a written plain line must show: the margin, then
+// the text without its colour codes, section marks and hidden prefix, tabs
+// as 8 blanks and a form feed as a blank.
+std::string ExpectedRow(const std::string& text, int margin) {
+  std::string shown = text;
+  if (shown.rfind("-C-", 0) == 0) shown.erase(0, 3);
+  else if (shown.rfind("[X", 0) == 0) shown.erase(0, shown.find(']', 2) + 1);
+  std::string row(static_cast<std::size_t>(margin), ' ');
+  for (char c : shown) {
+    uint8_t b = static_cast<uint8_t>(c);
+    if (b == viewer::kTab) row += "        ";
+    else if (b == viewer::kFormFeed) row += ' ';
+    else if (!viewer::IsColourCode(b) && b != viewer::kSectionMark) row += c;
+  }
+  return (row + std::string(80, ' ')).substr(0, 80);
+}
+
+TEST_F(ViewerReadsBooksTest, EveryWrittenLineIsPaintedAsItsTextSays) {
+  using namespace std::string_literals;
+  const std::string texts[] = {
+      "The reader pages through the book, and the section that holds the line.",
+      "\x01starts with one", "\x01\x1b one then escape", "inner \x1b and \0 bytes"s,
+      "box \xC4\xC4 and the fragments", "codes \x06" "bold\x05 \x10it\x11 \x03un\x04 ~mark\x0c",
+      "-C-screen only with the words", "[X-P:echo the section]the label", "", "~", "a\tb",
+  };
+  auto machine = pc::NewMachine(pc::MachineConfig{});
+  pc::Bind(machine.get());
+  for (bool packed : {true, false}) {
+    SCOPED_TRACE(packed ? "packed" : "unpacked");
+    Book book;
+    book.packed = packed;
+    book.leftMargin = 3;
+    for (const std::string& t : texts) AddPlainLine(book, t);
+    AddVerbatimLine(book, "verbatim \xFE the");
+    AddAttrRunLine(book, {{0x1E, 'A', 3}, {0x70, 13, 2}, {0, 0, 1}});
+    AddCharRunLine(book, {{0, 0xC4, 5}, {0, 27, 1}});
+    screen::ScreenUnitInit();
+    Show(book);
+    viewer::view.screenRows = 25;
+    viewer::view.marginString = Repeat(' ', 3);
+    auto cell = [](int x, int attr) {
+      return pc::Host({screen::screenWriter.videoSegment, screen::CellAddress(x, 5)})[attr];
+    };
+    auto row = [&] {
+      std::string out;
+      for (int x = 1; x <= 80; ++x) out.push_back(static_cast<char>(cell(x, 0)));
+      return out;
+    };
+    for (std::size_t n = 1; n + 3 <= book.lines.size(); ++n) {
+      viewer::DrawLine(static_cast<uint16_t>(n), 5);
+      EXPECT_EQ(row(), ExpectedRow(book.lines[n - 1].text, 3)) << n;
+    }
+    const uint16_t last = static_cast<uint16_t>(book.lines.size());
+    viewer::DrawLine(last - 2, 5);
+    EXPECT_EQ(row(), ExpectedRow("verbatim \xFE the", 3));
+    viewer::DrawLine(last - 1, 5);
+    EXPECT_EQ(row(), ("AAA\x0d\x0d\0"s + std::string(80, ' ')).substr(0, 80));
+    EXPECT_EQ(cell(1, 1), 0x1E);
+    EXPECT_EQ(cell(4, 1), 0x70);
+    EXPECT_EQ(cell(6, 1), 0x00);
+    viewer::DrawLine(last, 5);
+    EXPECT_EQ(row(), ("\xC4\xC4\xC4\xC4\xC4\x1b"s + std::string(80, ' ')).substr(0, 80));
+    EXPECT_EQ(cell(6, 1), 0x07);
+  }
+  pc::Bind(nullptr);
 }
 
 }  // namespace
