@@ -7,6 +7,7 @@
 #include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
+#include "viewer/section_menu.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -21,12 +22,6 @@ constexpr uint8_t kUpArrow = 24, kDownArrow = 25;
 LenString PadTo(LenString s, uint8_t width) {
   while (s.length < width) Append(s, static_cast<uint8_t>(' '));
   return s;
-}
-
-// The menu entries the book has, taken as at most the slots of the descriptor.
-uint8_t MenuEntries() {
-  const uint8_t n = view.bookInfo->menuEntryCount;
-  return n > kMaxMenuEntries ? kMaxMenuEntries : n;
 }
 
 LenString OutputHint(uint8_t outputOptions) {
@@ -76,7 +71,7 @@ void ShowPositionAndSection() {
   Append(field, static_cast<uint8_t>('%'));
   screen::WriteStrAttr(4, view.screenRows, view.barAttr, field);
 
-  const uint8_t n = MenuEntries();
+  const uint8_t n = MenuEntryCount();
   if (n >= 1) {
     uint8_t section = n;
     for (uint8_t i = 1; i <= n - 1; ++i) {

@@ -37,11 +37,6 @@ constexpr uint8_t kScanShiftTab = 0x0F;
 
 constexpr uint8_t kRightmostOffset = 185;  // the last offset that may still grow
 
-// a to z lose 20h, the scan codes of extended keys included.
-uint8_t UpperKey(uint8_t key) {
-  return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key;
-}
-
 uint8_t PageLines() {
   return static_cast<uint8_t>(view.screenRows - 3);
 }
@@ -213,9 +208,14 @@ void MainLoopInit() {
   mainLoop.lastKey = 0;
 }
 
+uint8_t GetUpperKey() {
+  const uint8_t key = screen::GetKey();
+  return (key >= 0x61 && key <= 0x7A) ? static_cast<uint8_t>(key - 0x20) : key;
+}
+
 void MainLoop() {
   for (;;) {
-    mainLoop.lastKey = UpperKey(screen::GetKey());
+    mainLoop.lastKey = GetUpperKey();
     if (screen::keyInput.extendedKey && mainLoop.lastKey == kScanF10) {
       // F10 is the menu key and leaves a pending Enter repeat alone.
       screen::keyInput.extendedKey = false;
@@ -244,7 +244,7 @@ void QuitQuestion() {
   screen::MoveCursor(static_cast<uint8_t>(screen::CursorColumn() - 3), screen::CursorRow());
   screen::ShowCursor();
   for (;;) {
-    mainLoop.lastKey = UpperKey(screen::GetKey());
+    mainLoop.lastKey = GetUpperKey();
     const uint8_t key = mainLoop.lastKey;
     if (key == kEnter || key == 'Y') {
       RestoreScreen();

@@ -12,6 +12,9 @@ extern MainLoopState mainLoop;
 
 void MainLoopInit();
 void MainLoop();
+// GetKey with a to z upper-cased, the scan codes of extended keys too (so
+// that Ctrl-F10, 67h, arrives as Home, 47h); extendedKey says which it was.
+uint8_t GetUpperKey();
 // The question "Quit? (Y/N)" on the bottom row (Esc in a book without a menu).
 void QuitQuestion();
 void ScrollTextArea(bool down);

@@ -11,6 +11,7 @@
 #include "screen/window_stack.h"
 #include "viewer/bars.h"
 #include "viewer/book_blocks.h"
+#include "viewer/main_loop.h"
 #include "viewer/page_painter.h"
 #include "viewer/startup.h"
 #include "viewer/status_prompts.h"
@@ -32,12 +33,7 @@ constexpr uint8_t kPanelWidth = 41;
 constexpr uint8_t kThreeColumnNameWidth = 22;
 constexpr uint8_t kFrameSingle = 1;
 
-// The counts of the descriptor's tables, taken as at most their slots so
-// that no slot outside them is read or changed.
-uint8_t MenuEntries() {
-  const uint8_t n = view.bookInfo->menuEntryCount;
-  return n > kMaxMenuEntries ? kMaxMenuEntries : n;
-}
+// The banner lines, taken as at most their slots.
 uint8_t BannerLines() {
   const uint8_t t = view.bookInfo->bannerLineCount;
   return t > kMaxBannerLines ? kMaxBannerLines : t;
@@ -48,10 +44,6 @@ LenString NameOf(uint8_t k) {
 }
 void SetName(uint8_t k, const LenString& s) {
   SetSlot(view.bookInfo->sectionNames[k - 1], s);
-}
-
-uint8_t UpperKey(uint8_t key) {
-  return (key >= 0x61 && key <= 0x7A) ? key - 0x20 : key;
 }
 
 // The pair of menu colours and the highlight for the book's menu style.
@@ -83,7 +75,7 @@ void ChooseMenuColours(SectionMenuState& menu) {
 // from the number of entries and the common name width; three columns cut
 // longer names to 22 characters first.
 void LayOutMenu(SectionMenuState& menu) {
-  const uint8_t n = MenuEntries();
+  const uint8_t n = MenuEntryCount();
   if (n <= 16) {
     const uint8_t h = sectionMenu.sectionNameWidth / 2;
     menu.columnCount = 1;
@@ -161,7 +153,7 @@ void DrawHeader(const SectionMenuState& menu) {
 
 // The entry that a cursor key moves the highlight to from k.
 uint8_t MovedEntry(const SectionMenuState& menu, uint8_t key, uint8_t k) {
-  const int n = MenuEntries();
+  const int n = MenuEntryCount();
   const int f = menu.firstColumnCount;
   const int e = menu.secondColumnEnd;
   auto atMostN = [n](int v) { return static_cast<uint8_t>(v > n ? n : v); };
@@ -199,6 +191,11 @@ void SectionMenuInit() {
   sectionMenu.sectionNameWidth = 0;
 }
 
+uint8_t MenuEntryCount() {
+  const uint8_t n = view.bookInfo->menuEntryCount;
+  return n > kMaxMenuEntries ? kMaxMenuEntries : n;
+}
+
 void TrimRight(LenString& s) {
   while (s.length > 0 && s.text[s.length - 1] == ' ') --s.length;
 }
@@ -206,7 +203,7 @@ void TrimRight(LenString& s) {
 // Trims names 1 to menuEntryCount in the descriptor and answers the
 // greatest length among them.
 uint8_t LongestSectionName() {
-  const uint8_t n = MenuEntries();
+  const uint8_t n = MenuEntryCount();
   uint8_t longest = 0;
   for (uint8_t k = 1; k <= n; ++k) {
     LenString name = NameOf(k);
@@ -221,7 +218,7 @@ uint8_t LongestSectionName() {
 // so that entries and their highlight are equally wide.
 void PadSectionNames() {
   sectionMenu.sectionNameWidth = LongestSectionName();
-  const uint8_t n = MenuEntries();
+  const uint8_t n = MenuEntryCount();
   for (uint8_t k = 1; k <= n; ++k) {
     LenString name = NameOf(k);
     Append(name, screen::FillString(
@@ -256,7 +253,7 @@ void RunMenuPickList(SectionMenuState& menu) {
   const uint8_t attr = screen::ComposeAttr(menu.menuFg, menu.menuBg);
   screen::DrawFrame(1, 1, 80, view.screenRows, menu.menuFg, menu.menuBg, kFrameSingle);
   DrawHeader(menu);
-  const uint8_t n = MenuEntries();
+  const uint8_t n = MenuEntryCount();
   const uint8_t selected = view.selectedSection;
   for (uint8_t k = 1; k <= n; ++k) {
     view.selectedSection = k;
@@ -269,7 +266,7 @@ void RunMenuPickList(SectionMenuState& menu) {
               MakeLen(" Select with arrow keys, Enter to accept, Esc to cancel, Q to quit "));
 
   for (;;) {
-    const uint8_t key = UpperKey(screen::GetKey());
+    const uint8_t key = GetUpperKey();
     const bool extended = screen::keyInput.extendedKey;
     DrawMenuItem(menu);
     if (extended) view.selectedSection = MovedEntry(menu, key, view.selectedSection);

@@ -26,6 +26,9 @@ struct SectionMenuState {
 };
 
 void SectionMenuInit();
+// The book's menuEntryCount, taken as at most the 56 slots of the section
+// names, so that no slot outside the descriptor's table is read or changed.
+uint8_t MenuEntryCount();
 void PadSectionNames();
 uint8_t LongestSectionName();
 void TrimRight(LenString& s);
