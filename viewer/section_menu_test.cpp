@@ -42,6 +42,22 @@ class SectionMenuTest : public ViewerTest {
   }
   void StartViewer() { StartAndType({keys::kEsc}); }
 
+  // One key from a start entry, and the entry it highlights.
+  struct Move {
+    int start;
+    uint16_t key;
+    int end;
+  };
+  // A started viewer on a book of n sections, and each move tried on it.
+  void ExpectMoves(int n, std::initializer_list<Move> moves) {
+    BootWithNames(std::vector<std::string>(static_cast<std::size_t>(n), "Entry"));
+    StartViewer();
+    for (const Move& m : moves) {
+      EXPECT_EQ(MenuAfter(m.start, {m.key}), m.end)
+          << "n " << n << " from " << m.start << " key " << std::hex << m.key;
+    }
+  }
+
   TestBook book_;
 };
 
@@ -183,61 +199,53 @@ TEST_F(SectionMenuTest, ShortNamesInThreeColumnsKeepTheirWidth) {
 }
 
 TEST_F(SectionMenuTest, MovesInOneColumn) {
-  std::vector<std::string> names(5, "Entry");
-  BootWithNames(names);
-  StartViewer();
-  struct Case {
-    int start;
-    uint16_t key;
-    int end;
-  };
-  for (const Case c :
-       {Case{1, keys::kUp, 5}, Case{5, keys::kDown, 1}, Case{3, keys::kUp, 2},
-        Case{3, keys::kDown, 4}, Case{3, keys::kHome, 1}, Case{3, keys::kEnd, 5},
-        Case{3, keys::kLeft, 3}, Case{3, keys::kRight, 3}, Case{3, keys::kCtrlPgUp, 3},
-        // upper-cased scan codes: Ctrl-F10 as Home, Alt-F1 as Up,
-        // Alt-F8 as End, Alt-F9 as Down
-        Case{3, keys::CtrlFunctionKey(10), 1}, Case{3, keys::AltFunctionKey(1), 2},
-        Case{3, keys::AltFunctionKey(8), 5}, Case{3, keys::AltFunctionKey(9), 4}}) {
-    EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start << " key " << std::hex << c.key;
-  }
+  ExpectMoves(5, {{1, keys::kUp, 5},
+                  {5, keys::kDown, 1},
+                  {3, keys::kUp, 2},
+                  {3, keys::kDown, 4},
+                  {3, keys::kHome, 1},
+                  {3, keys::kEnd, 5},
+                  {3, keys::kLeft, 3},
+                  {3, keys::kRight, 3},
+                  {3, keys::kCtrlPgUp, 3},
+                  // upper-cased scan codes: Ctrl-F10 as Home, Alt-F1 as Up,
+                  // Alt-F8 as End, Alt-F9 as Down
+                  {3, keys::CtrlFunctionKey(10), 1},
+                  {3, keys::AltFunctionKey(1), 2},
+                  {3, keys::AltFunctionKey(8), 5},
+                  {3, keys::AltFunctionKey(9), 4}});
 }
 
 TEST_F(SectionMenuTest, MovesAcrossTwoColumns) {
-  std::vector<std::string> names(21, "Entry");  // columns of 11 and 10
-  BootWithNames(names);
-  StartViewer();
-  struct Case {
-    int start;
-    uint16_t key;
-    int end;
-  };
-  for (const Case c :
-       {Case{1, keys::kRight, 12}, Case{12, keys::kLeft, 1}, Case{5, keys::kLeft, 16},
-        Case{16, keys::kRight, 5}, Case{11, keys::kRight, 21}, Case{11, keys::kLeft, 21},
-        Case{11, keys::kDown, 12}, Case{21, keys::kDown, 1}, Case{3, keys::AltFunctionKey(4), 14},
-        Case{14, keys::AltFunctionKey(6), 3}}) {
-    EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start;
-  }
+  // Columns of 11 and 10.
+  ExpectMoves(21, {{1, keys::kRight, 12},
+                   {12, keys::kLeft, 1},
+                   {5, keys::kLeft, 16},
+                   {16, keys::kRight, 5},
+                   {11, keys::kRight, 21},
+                   {11, keys::kLeft, 21},
+                   {11, keys::kDown, 12},
+                   {21, keys::kDown, 1},
+                   {3, keys::AltFunctionKey(4), 14},
+                   {14, keys::AltFunctionKey(6), 3}});
 }
 
 TEST_F(SectionMenuTest, MovesAcrossThreeColumns) {
-  std::vector<std::string> names(34, "Entry");  // 12, 11, 11: F = 12, E = 23
-  BootWithNames(names);
-  StartViewer();
-  struct Case {
-    int start;
-    uint16_t key;
-    int end;
-  };
-  for (const Case c :
-       {Case{12, keys::kRight, 24}, Case{12, keys::kLeft, 34}, Case{24, keys::kLeft, 13},
-        Case{24, keys::kRight, 1}, Case{1, keys::kRight, 13}, Case{13, keys::kRight, 24},
-        Case{1, keys::kLeft, 24}, Case{13, keys::kLeft, 1}, Case{34, keys::kRight, 11},
-        Case{23, keys::kRight, 34}, Case{1, keys::kUp, 34}, Case{34, keys::kDown, 1},
-        Case{20, keys::kHome, 1}, Case{20, keys::kEnd, 34}}) {
-    EXPECT_EQ(MenuAfter(c.start, {c.key}), c.end) << c.start << " key " << std::hex << c.key;
-  }
+  // Columns of 12, 11 and 11: F = 12, E = 23.
+  ExpectMoves(34, {{12, keys::kRight, 24},
+                   {12, keys::kLeft, 34},
+                   {24, keys::kLeft, 13},
+                   {24, keys::kRight, 1},
+                   {1, keys::kRight, 13},
+                   {13, keys::kRight, 24},
+                   {1, keys::kLeft, 24},
+                   {13, keys::kLeft, 1},
+                   {34, keys::kRight, 11},
+                   {23, keys::kRight, 34},
+                   {1, keys::kUp, 34},
+                   {34, keys::kDown, 1},
+                   {20, keys::kHome, 1},
+                   {20, keys::kEnd, 34}});
 }
 
 TEST_F(SectionMenuTest, OnlyTheOldAndNewEntriesChangeColour) {

@@ -4,8 +4,13 @@
 
 #include "pc/bios_data.h"
 #include "screen/cursor_control.h"
+#include "viewer/line_decoder.h"
+#include "viewer/output_range.h"
+#include "viewer/search.h"
 #include "viewer/section_menu.h"
+#include "viewer/send_to_file.h"
 #include "viewer/startup_test_fixture.h"
+#include "viewer/status_prompts.h"
 
 namespace viewer::testing {
 namespace {
@@ -215,15 +220,28 @@ TEST_F(StartupTest, ProgramMainEndsWithExitCodeZero) {
   EXPECT_EQ(exitCode_, 0);
 }
 
-TEST_F(StartupTest, ViewerUnitInitResetsTheModules) {
+TEST_F(StartupTest, ViewerUnitInitResetsEveryViewerModule) {
   TestBook book;
   book.Lines(30);
   Boot(book);
+  // One field of every module's state away from its program-start value.
   view.topLine = 9;
+  decoder.isRunLine = true;
+  mainLoop.lastKey = 'X';
   sectionMenu.sectionNameWidth = 17;
+  prompts.promptCancelled = 27;
+  outputRange.outputRangeLast = 40;
+  search.enterRepeats = true;
+  sendToFile.ioFailed = true;
   ViewerUnitInit();
   EXPECT_EQ(view.topLine, 0);
+  EXPECT_FALSE(decoder.isRunLine);
+  EXPECT_EQ(mainLoop.lastKey, 0);
   EXPECT_EQ(sectionMenu.sectionNameWidth, 0);
+  EXPECT_EQ(prompts.promptCancelled, 0);
+  EXPECT_EQ(outputRange.outputRangeLast, 0);
+  EXPECT_FALSE(search.enterRepeats);
+  EXPECT_FALSE(sendToFile.ioFailed);
 }
 
 }  // namespace
