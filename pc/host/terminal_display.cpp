@@ -155,6 +155,10 @@ void DisplayPresent(const ScreenView& view) {
     werase(stdscr);
     clearok(stdscr, TRUE);
     display.clearFirst = false;
+  } else if (display.shadow.rows != shownRows || display.shadow.columns != shownColumns) {
+    // The PC's screen changed its size (50 rows back to 25, say): what the
+    // larger one showed beyond the new one must go too.
+    werase(stdscr);
   }
   if (FindChangedCells(display.shadow, view, shownRows, shownColumns, display.changed) > 0) {
     const int rows = std::min(shownRows, ScreenShadow::kMaxRows);

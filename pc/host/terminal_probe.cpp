@@ -116,6 +116,16 @@ void LongWork() {
   PutText(22, 20, "done", 0x07);
 }
 
+// A crash by a host stack overflow: recursion without end (the limit only
+// keeps compilers from seeing that).
+volatile long recursionLimit = 1L << 40;
+[[gnu::noinline]] long Recurse(long depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth >= recursionLimit) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
 void ProbeExitHandler() { pc::StdOutWrite("probe exit handler ran\r\n"); }
 
 void ProbeMain() {
@@ -147,12 +157,20 @@ void ProbeMain() {
       case 'w':
         LongWork();
         break;
+      case 'r':  // 25 rows <-> 50 rows
+        pc::ConsoleTextMode(pc::ViewScreen().rows == 50 ? 3 : 3 + pc::kFont8x8);
+        SetBlink(probe.blinkEnabled);
+        DrawProbeScreen();
+        break;
       case 'd':
         pc::ConsoleDelay(1500);
         PutText(22, 1, "delayed", 0x07);
         break;
       case 'k':  // a crash
         std::raise(SIGSEGV);
+        break;
+      case 'o':  // a crash by stack overflow
+        Recurse(0);
         break;
       default:
         break;

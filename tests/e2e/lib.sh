@@ -97,12 +97,19 @@ e2e_row() { e2e_capture | sed -n "${1}p"; }
 
 e2e_now_ms() { date +%s%3N; }
 
-# Waits until the screen holds the text (fixed string); fails after the
-# timeout in seconds (fractions allowed).
+# The moment (e2e_now_ms) a timeout of so many seconds from now ends;
+# fractions allowed.
+e2e_deadline_ms() {
+  echo $(($(e2e_now_ms) + $(awk -v t="$1" 'BEGIN { printf "%d", t * 1000 }')))
+}
+
+# The waits below fail after their timeout in seconds (fractions allowed).
+
+# Waits until the screen holds the text (fixed string).
 e2e_wait_for() {
   local text=$1 timeout=${2:-$E2E_TIMEOUT} deadline
-  deadline=$(($(e2e_now_ms) + $(awk -v t="$timeout" 'BEGIN { printf "%d", t * 1000 }')))
-  while [ "$(e2e_now_ms)" -le $deadline ]; do
+  deadline=$(e2e_deadline_ms "$timeout")
+  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
     if e2e_capture | grep -qF -- "$text"; then return 0; fi
     sleep 0.05
   done
@@ -112,8 +119,8 @@ e2e_wait_for() {
 # Waits until the screen no longer holds the text.
 e2e_wait_gone() {
   local text=$1 timeout=${2:-$E2E_TIMEOUT} deadline
-  deadline=$((SECONDS + timeout))
-  while [ $SECONDS -le $deadline ]; do
+  deadline=$(e2e_deadline_ms "$timeout")
+  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
     if ! e2e_capture | grep -qF -- "$text"; then return 0; fi
     sleep 0.05
   done
@@ -123,8 +130,8 @@ e2e_wait_gone() {
 # Waits until the command has ended; then e2e_exit_code prints its code.
 e2e_wait_exit() {
   local timeout=${1:-$E2E_TIMEOUT} deadline
-  deadline=$((SECONDS + timeout))
-  while [ $SECONDS -le $deadline ]; do
+  deadline=$(e2e_deadline_ms "$timeout")
+  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
     if [ -s "$E2E_DIR/exit.code" ] && [ -s "$E2E_DIR/stty.after" ]; then return 0; fi
     sleep 0.05
   done

@@ -16,6 +16,15 @@ glyphs=(
 )
 ansi=(0 4 2 6 1 5 3 7)
 hex=(0 1 2 3 4 5 6 7 8 9 A B C D E F)
+# Quits the probe with Q: exit code 0, the terminal given back; ready for the next run.
+end_probe() {
+  e2e_keys q
+  e2e_wait_exit
+  e2e_expect_code 0
+  e2e_expect_terminal_restored
+  e2e_stop
+}
+
 fg_code() { if [ "$1" -lt 8 ]; then echo $((30 + ansi[$1])); else echo $((90 + ansi[$1 - 8])); fi; }
 bg_code() { if [ "$1" -lt 8 ]; then echo $((40 + ansi[$1])); else echo $((100 + ansi[$1 - 8])); fi; }
 
@@ -77,11 +86,7 @@ e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_for "corner"
 e2e_expect_row 25 "last row                                                                corner"
 e2e_expect_row 1 "terminal probe"
-e2e_keys q
-e2e_wait_exit
-e2e_expect_code 0
-e2e_expect_terminal_restored
-e2e_stop
+end_probe
 
 # --- 50 rows on a 25-row terminal: the top part; on 50 rows, all of it.
 e2e_start "$PROBE" rows50
@@ -90,9 +95,13 @@ e2e_capture | grep -qF "last row" && e2e_fail "row 50 shown on a 25-row terminal
 e2e_tmux resize-window -t e2e -x 80 -y 50
 e2e_wait_for "last row"
 e2e_expect_row 50 "last row                                                                corner"
-e2e_keys q
-e2e_wait_exit
-e2e_stop
+# Back to 25 rows on the 50-row terminal: the rows below the PC's screen go blank.
+e2e_keys r
+e2e_wait_for "rows 25"
+e2e_expect_row 25 "last row                                                                corner"
+below=$(e2e_capture | sed -n '26,50p' | tr -d ' \n')
+[ -z "$below" ] || e2e_fail "rows 26..50 still show the 50-row screen: $below"
+end_probe
 
 # --- 8 colours: bright foregrounds by bold, bright backgrounds as their dark colour.
 E2E_ENV="TERM=screen" e2e_start "$PROBE"
@@ -102,11 +111,7 @@ row=$(sed -n 4p <<<"$colours")
 grep -qF -- "$ESC[1m$ESC[34m$ESC[44mx9" <<<"$row" || e2e_fail "8 colours: attribute 19h: $(cat -v <<<"$row")"
 row=$(sed -n 15p <<<"$colours")
 grep -qF -- "$ESC[32m$ESC[41mx2" <<<"$row" || e2e_fail "8 colours: attribute C2h: $(cat -v <<<"$row")"
-e2e_keys q
-e2e_wait_exit
-e2e_expect_code 0
-e2e_expect_terminal_restored
-e2e_stop
+end_probe
 
 # --- The monochrome adapter: bright, underline, reverse, invisible.
 E2E_ENV="BOOKVIEW_DISPLAY=mda" e2e_start "$PROBE"
@@ -121,11 +126,7 @@ grep -qF -- "$ESC[7mx0" <<<"$row" || e2e_fail "mda: attribute 70h not reverse: $
 line=$(e2e_row 3)
 [ "${line:16:8}" = "      x1" ] || e2e_fail "mda: attributes 00h, 08h not invisible: '$line'"
 [ "${line:42:6}" = "    x9" ] || e2e_fail "mda: attribute 08h not invisible: '$line'"
-e2e_keys q
-e2e_wait_exit
-e2e_expect_code 0
-e2e_expect_terminal_restored
-e2e_stop
+end_probe
 
 # --- Without a UTF-8 locale in the environment every glyph still shows.
 for environment in "-u LANG -u LC_ALL -u LC_CTYPE" "LANG=C LC_ALL=C"; do
@@ -136,9 +137,6 @@ for environment in "-u LANG -u LC_ALL -u LC_CTYPE" "LANG=C LC_ALL=C"; do
     line=$(sed -n "$((3 + r))p" <<<"$screen")
     [ "${line:0:16}" = "${glyphs[$r]}" ] || e2e_fail "with $environment: glyph row $r is '${line:0:16}'"
   done
-  e2e_keys q
-  e2e_wait_exit
-  e2e_expect_code 0
-  e2e_stop
+  end_probe
 done
 e2e_pass
