@@ -10,13 +10,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace pc::host {
 namespace {
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP};
+// Every signal whose default action ends the process, but for Ctrl-Break's
+// two: the ones that merely terminate, and the ones that also dump core.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGXCPU, SIGXFSZ};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 constexpr int kBreakSignals[] = {SIGINT, SIGQUIT};
+constexpr int kHandledSignals = std::size(kCrashSignals) + std::size(kEndSignals) + std::size(kBreakSignals);
+
+// The crash handlers run on a stack of their own, so that a host stack
+// overflow still gives the terminal back.
+constexpr size_t kSignalStackBytes = 64 * 1024;
 
 struct RestoreState {
   int fd = -1;
@@ -26,8 +34,11 @@ struct RestoreState {
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t breakRequests = 0;
   bool installed = false;
-  struct sigaction previous[3 + 2 + 5] = {};
+  struct sigaction previous[kHandledSignals] = {};
+  stack_t previousStack{};
+  bool stackInstalled = false;
 };
+alignas(16) char signalStack[kSignalStackBytes];
 RestoreState state;
 
 void WriteAll(int fd, const char* text, size_t length) {
@@ -93,7 +104,12 @@ void InstallSignalHandlers() {
   int k = 0;
   for (int sig : kBreakSignals) Install(sig, OnBreak, SA_RESTART, &state.previous[k++]);
   for (int sig : kEndSignals) Install(sig, OnEnd, 0, &state.previous[k++]);
-  for (int sig : kCrashSignals) Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER, &state.previous[k++]);
+  stack_t stack{};
+  stack.ss_sp = signalStack;
+  stack.ss_size = sizeof signalStack;
+  state.stackInstalled = sigaltstack(&stack, &state.previousStack) == 0;
+  const int onStack = state.stackInstalled ? SA_ONSTACK : 0;
+  for (int sig : kCrashSignals) Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER | onStack, &state.previous[k++]);
   state.breakRequests = 0;
   state.installed = true;
 }
@@ -104,6 +120,8 @@ void RemoveSignalHandlers() {
   for (int sig : kBreakSignals) sigaction(sig, &state.previous[k++], nullptr);
   for (int sig : kEndSignals) sigaction(sig, &state.previous[k++], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &state.previous[k++], nullptr);
+  if (state.stackInstalled) sigaltstack(&state.previousStack, nullptr);
+  state.stackInstalled = false;
   state.installed = false;
 }
 

@@ -20,9 +20,11 @@ void RestoreTerminalNow();
 // The display has ended in the normal way: nothing more to restore.
 void RestoreDisarm();
 
-// SIGINT and SIGQUIT only note a Ctrl-Break; SIGTERM and SIGHUP give the
-// terminal back and end the process by the signal; SIGSEGV, SIGBUS, SIGFPE,
-// SIGILL and SIGABRT give it back and raise the signal again.
+// SIGINT and SIGQUIT only note a Ctrl-Break; SIGTERM, SIGHUP, SIGPIPE and
+// the other signals that terminate give the terminal back and end the process
+// by the signal; SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and the other
+// core-dumping signals give it back (on a stack of their own) and raise the
+// signal again.
 void InstallSignalHandlers();
 void RemoveSignalHandlers();
 

@@ -1,7 +1,8 @@
 # The terminal front end gives the host terminal back as it found it at every
 # end: the normal end, the end with a console message (which stays readable),
 # Ctrl-Break by SIGINT or SIGQUIT (exit code 255, also during long work),
-# SIGTERM and SIGHUP (ended by the signal), and a crash.
+# SIGTERM, SIGHUP and the other terminating signals (ended by the signal),
+# and a crash (also by stack overflow).
 . "$(dirname "$0")/lib.sh"
 PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/pc/host/terminal_probe}
 e2e_need_binary "$PROBE"
@@ -62,8 +63,9 @@ kill -s INT "$(e2e_program_pid)"
 expect_end 255
 e2e_wait_for "^C"
 
-# Termination and hang-up: the terminal back, the process ended by the signal.
-for case in "TERM 143" "HUP 129"; do
+# Termination, hang-up, a broken pipe and the other signals that terminate:
+# the terminal back, the process ended by the signal.
+for case in "TERM 143" "HUP 129" "PIPE 141" "USR1 138" "ALRM 142"; do
   set -- $case
   start_probe
   kill -s "$1" "$(e2e_program_pid)"
@@ -74,5 +76,12 @@ done
 start_probe
 e2e_keys k
 expect_end 139
+
+# A crash by stack overflow: the handler still runs, on its own stack.
+start_probe
+e2e_keys o
+e2e_wait_exit 30
+e2e_expect_code 139
+e2e_expect_terminal_restored
 
 e2e_pass
