@@ -3,6 +3,7 @@
 // long names, styles and shade bars, banners, the jump, and the info window
 // on 25, 43 and 50 rows.
 #include "tests/startup_scenario.h"
+#include "viewer/section_menu.h"
 
 namespace scenario {
 namespace {
@@ -240,6 +241,52 @@ TEST(SectionMenuScenario, ADamagedSectionStartOfZeroGoesToTheFirstLine) {
   EXPECT_EQ(run.result.snapshots[2].Text(1, 3, 6), "Line 2");
   EXPECT_EQ(viewer::view.curLine, 1);
   EXPECT_EQ(viewer::view.topLine, 0);
+}
+
+TEST(SectionMenuScenario, ADamagedDescriptorReadsNothingOutsideItsTables) {
+  // Every count, style and length at 255 and section starts past the book's
+  // end: the menu takes 56 entries, the header 3 banner lines, the info
+  // window 10 credit lines, each slot at most its own size.
+  bookmake::Book book = SectionBook(3, Name20, 10);
+  for (int i = 1; i <= 3; ++i) bookmake::AddBannerLine(book, "Banner " + std::to_string(i));
+  bookmake::AddCreditLine(book, "Credit");
+  const Patch damage = [](viewer::BookDescriptor& d) {
+    d.menuEntryCount = 255;
+    d.bannerLineCount = 255;
+    d.creditLineCount = 255;
+    d.menuStyle = 255;
+    d.colourSchemeNumber = 255;
+    d.leftMargin = 255;
+    d.title.length = 255;
+    for (auto& name : d.sectionNames) name.length = 255;
+    for (int k = 3; k < 56; ++k) d.sectionStart[k].Set(60000);
+  };
+  ScenarioRun run =
+      RunBook(book,
+              Keys({kEnd, kRight, kEnter, kUp, kPgUp, kDown, kPgDn, kEnd}) + Keys("i") + Key(kEsc) +
+                  Key(kAltC) + Key(kEsc) + Keys({kHome, kLeft, kEsc}) + Keys("q"),
+              {}, damage);
+  EXPECT_TRUE(run.result.Exited(0));
+  const auto& shots = run.result.snapshots;
+  ASSERT_EQ(shots.size(), 16u);
+  // 56 entries, names cut to 22 characters, in three columns below the
+  // header of three banner lines.
+  EXPECT_EQ(shots[0].Text(6, 6, 20), Name20(1));
+  std::string lowerPanel;
+  for (int i = 0; i < 41; ++i) lowerPanel += "\u2584";
+  EXPECT_EQ(shots[0].Text(21, 5, 41), lowerPanel);
+  EXPECT_EQ(viewer::sectionMenu.sectionNameWidth, 22);
+  // End, then Right: entry 18 of column 3, which starts past the book's
+  // end. The window shows blank rows, the position field the book's last
+  // line; Up and PgUp move back over lines that no book has.
+  const std::string last = std::to_string(viewer::view.totalLines);
+  const std::string lastField = Blanks(5 - static_cast<int>(last.size())) + last + " 100%";
+  EXPECT_EQ(shots[3].Row(2), Blanks(80));
+  EXPECT_EQ(PositionField(shots[3]), lastField);
+  EXPECT_EQ(PositionField(shots[5]), lastField);
+  EXPECT_TRUE(shots[9].Contains("Credit"));
+  EXPECT_EQ(shots[10].Screen(), shots[8].Screen());
+  EXPECT_EQ(viewer::view.selectedSection, 39);  // Home, then Left: 1 + E
 }
 
 TEST(SectionMenuScenario, QEndsTheProgramFromTheMenu) {
