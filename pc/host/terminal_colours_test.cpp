@@ -112,6 +112,26 @@ TEST(TerminalColours, MonochromeAdapterMeanings) {
       {0x87, true, false, true, false, false, false},
       {0x87, false, false, false, false, false, false},
       {0x1F, true, true, false, false, false, false},   // colours mean nothing here
+      // Invisible whatever the bright and blink bits say.
+      {0x08, true, false, false, false, false, true},
+      {0x80, true, false, false, false, false, true},
+      {0x80, false, false, false, false, false, true},
+      {0x88, true, false, false, false, false, true},
+      {0x88, false, false, false, false, false, true},
+      // Reverse: the bright bit does not brighten black; bit 7 blinks or not.
+      {0x78, true, false, false, true, false, false},
+      {0xF8, true, false, true, true, false, false},
+      {0xF8, false, false, false, true, false, false},
+      // Underline is foreground 1 on any background.
+      {0x71, true, false, false, false, true, false},
+      {0x81, true, false, true, false, true, false},
+      {0x89, true, true, true, false, true, false},
+      // Every other combination is normal or bright.
+      {0x10, true, false, false, false, false, false},
+      {0x77, true, false, false, false, false, false},
+      {0x7F, true, true, false, false, false, false},
+      {0x02, true, false, false, false, false, false},
+      {0x0E, true, true, false, false, false, false},
   };
   for (const TerminalPalette& palette : {k256, k8, kNone}) {
     for (const MonoCase& c : cases) {

@@ -103,6 +103,44 @@ TEST(TerminalKeys, EveryControlCharacterHasTheBiosWord) {
   EXPECT_EQ(KeyWordOfCharacter(10), 0x1C0A);
 }
 
+// The scan codes of the letter keys on the PC keyboard, a to z.
+constexpr uint8_t kLetterScanCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                          0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                          0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+TEST(TerminalKeys, LettersPlainShiftedCtrlAndAltCarryTheirScanCodes) {
+  for (int i = 0; i < 26; ++i) {
+    const uint16_t scan = static_cast<uint16_t>(kLetterScanCodes[i] << 8);
+    const char lower = static_cast<char>('a' + i), upper = static_cast<char>('A' + i);
+    SCOPED_TRACE(lower);
+    EXPECT_EQ(KeyWordOfCharacter(lower), scan | static_cast<uint8_t>(lower));
+    EXPECT_EQ(KeyWordOfCharacter(upper), scan | static_cast<uint8_t>(upper));
+    for (char typed : {lower, upper}) {
+      const TerminalInput alt[] = {C(27), C(typed)};
+      const DecodedKeys keys = DecodeKeys(alt, 2, kCodes);
+      ASSERT_EQ(keys.count, 1);
+      EXPECT_EQ(keys.keys[0], scan);   // Alt: the scan code with character 0
+    }
+    if (i + 1 != 8 && i + 1 != 9 && i + 1 != 10 && i + 1 != 13) {
+      EXPECT_EQ(KeyWordOfCharacter(i + 1), scan | (i + 1));   // Ctrl: the control character
+    }
+  }
+}
+
+TEST(TerminalKeys, EveryFunctionKeyWithShiftCtrlAndAlt) {
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(n), kCodes), (0x3A + n) << 8);        // 3B00h..4400h
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(12 + n), kCodes), (0x53 + n) << 8);   // 5400h..5D00h
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(24 + n), kCodes), (0x5D + n) << 8);   // 5E00h..6700h
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(48 + n), kCodes), (0x67 + n) << 8);   // 6800h..7100h
+  }
+  EXPECT_EQ(KeyWordOfKeyCode(KEY_F(10), kCodes), 0x4400);
+  EXPECT_EQ(KeyWordOfKeyCode(KEY_F(22), kCodes), 0x5D00);
+  EXPECT_EQ(KeyWordOfKeyCode(KEY_F(34), kCodes), 0x6700);
+  EXPECT_EQ(KeyWordOfKeyCode(KEY_F(58), kCodes), 0x7100);
+}
+
 TEST(TerminalKeys, ABurstOfKeysStopsAtTheBufferSize) {
   std::vector<TerminalInput> in(200, C('a'));
   const DecodedKeys keys = DecodeKeys(in.data(), static_cast<int>(in.size()), kCodes);
