@@ -14,6 +14,7 @@
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/carrier_file.h"
 #include "tools/bookmake/source_parser.h"
+#include "tools/bookmake/testing/carrier_checks.h"
 #include "tools/bookmake/testing/layout_reader.h"
 #include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
@@ -22,13 +23,8 @@ namespace bookmake {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  Problem problem;
-  EXPECT_TRUE(ReadWholeFile(path, bytes, problem)) << Describe(problem);
-  return bytes;
-}
+using layout::ExpectOnlyBlocksDiffer;
+using layout::ReadBytes;
 
 Book DefaultBook() {
   std::vector<uint8_t> source = ReadBytes(DEFAULT_BOOK_PATH);
@@ -74,25 +70,6 @@ TEST(DefaultBookTest, TheSourceShowsWhatABookCanHold) {
 }
 
 #ifdef BOOKVIEW_PATH
-
-// Offsets where two files differ, and whether their sizes agree.
-std::vector<std::size_t> Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  std::vector<std::size_t> out;
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) out.push_back(i);
-  return out;
-}
-
-void ExpectOnlyBlocksDiffer(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  ASSERT_EQ(a.size(), b.size());
-  CarrierPlace place;
-  Problem problem;
-  ASSERT_TRUE(LocateCarrier(b, place, problem)) << problem.message;
-  std::vector<std::size_t> diff = Differences(a, b);
-  ASSERT_FALSE(diff.empty());
-  EXPECT_GE(diff.front(), place.bookBlocks);
-  EXPECT_LT(diff.back(), place.bookBlocks + kBookBlockBytes);
-}
 
 TEST(BuiltProgramTest, BookviewCarriesTheDefaultBookAndEachTagOnce) {
   std::vector<uint8_t> exe = ReadBytes(BOOKVIEW_PATH);

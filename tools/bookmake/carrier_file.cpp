@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "tools/bookmake/block_builder.h"
@@ -82,7 +81,14 @@ bool LocateCarrier(const std::vector<uint8_t>& exe, CarrierPlace& place, Problem
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, Problem& problem) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Fail(problem, path, "cannot be opened for reading");
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read through the stream, which turns a read error (a directory, say)
+  // into its bad state instead of letting it escape.
+  bytes.clear();
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    if (!in) break;
+  }
   if (in.bad()) return Fail(problem, path, "cannot be read");
   return true;
 }

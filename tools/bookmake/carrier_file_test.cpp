@@ -16,6 +16,7 @@
 
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/source_parser.h"
+#include "tools/bookmake/testing/carrier_checks.h"
 #include "tools/bookmake/testing/limit_cases.h"
 #include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
@@ -25,12 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::vector<uint8_t> bytes;
-  Problem problem;
-  EXPECT_TRUE(ReadWholeFile(path.string(), bytes, problem)) << Describe(problem);
-  return bytes;
-}
+std::vector<uint8_t> ReadBytes(const fs::path& path) { return layout::ReadBytes(path.string()); }
 
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -56,14 +52,6 @@ std::string Hex(uint32_t v) {
   char text[16];
   std::snprintf(text, sizeof text, "%08x", v);
   return text;
-}
-
-// Offsets where two files of equal size differ.
-std::vector<std::size_t> Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  std::vector<std::size_t> out;
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) out.push_back(i);
-  return out;
 }
 
 class CarrierFileTest : public ::testing::Test {
@@ -107,13 +95,9 @@ TEST_F(CarrierFileTest, ACopyReadsTheNewBookAtRunTimeAndDiffersOnlyInTheBlocks) 
                 Hex(Fnv1a(viewer::CarrierFragmentTable(), 896)) + " Probe book");
 
   std::vector<uint8_t> before = ReadBytes(probe), after = ReadBytes(copy);
-  ASSERT_EQ(before.size(), after.size());
+  layout::ExpectOnlyBlocksDiffer(before, after);
   CarrierPlace place;
   ASSERT_TRUE(LocateCarrier(after, place, problem));
-  std::vector<std::size_t> diff = Differences(before, after);
-  ASSERT_FALSE(diff.empty());
-  EXPECT_GE(diff.front(), place.bookBlocks);
-  EXPECT_LT(diff.back(), place.bookBlocks + kBookBlockBytes);
   EXPECT_TRUE(std::equal(blocks.begin(), blocks.end(), after.begin() + place.bookBlocks));
   EXPECT_EQ(fs::status(copy).permissions(), fs::status(probe).permissions());
 }
@@ -204,6 +188,15 @@ TEST_F(CarrierFileTest, RefusalsTouchNoFile) {
   EXPECT_FALSE(fs::exists(dir / "existing.bookmake-tmp"));
   EXPECT_FALSE(MakeBook((dir / "missing.src").string(), probe.string(), output.string(), problem));
   EXPECT_NE(problem.message.find("cannot be opened"), std::string::npos);
+
+  // A folder given as the source or as the target is refused, not read.
+  fs::create_directories(dir / "folder");
+  EXPECT_FALSE(MakeBook((dir / "folder").string(), probe.string(), output.string(), problem));
+  EXPECT_EQ(Describe(problem), (dir / "folder").string() + ": cannot be read");
+  EXPECT_FALSE(MakeBook((dir / "book.src").string(), (dir / "folder").string(), output.string(), problem));
+  EXPECT_EQ(Describe(problem), (dir / "folder").string() + ": cannot be read");
+  EXPECT_EQ(ReadBytes(probe), exe);
+  EXPECT_EQ(ReadBytes(output), std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 }
 
 }  // namespace
