@@ -50,7 +50,6 @@ constexpr std::size_t TextLength(const char* s) {
   return n;
 }
 
-// The empty book: one empty line, every byte that no count covers 49h.
 // Every fragment holds 2 to 6 characters.
 consteval bool FragmentLengthsFit() {
   for (const char* s : kFragmentTexts)
@@ -59,6 +58,7 @@ consteval bool FragmentLengthsFit() {
 }
 static_assert(FragmentLengthsFit(), "a fragment holds 2 to 6 characters");
 
+// The empty book: one empty line, every byte that no count covers 49h.
 consteval BookBlocksCarrier EmptyBookCarrier() {
   BookBlocksCarrier c{};
   for (std::size_t i = 0; i < kTagBytes; ++i) c.tag[i] = kBookBlocksTag[i];
