@@ -158,16 +158,7 @@ class ViewerTest : public ::testing::Test {
 
   // The whole program from its entry on the key script, until the process
   // ends or the script is used up.
-  void RunProgram(const std::vector<uint16_t>& keys) {
-    Script(keys);
-    try {
-      ProgramMain();
-    } catch (const pc::ProcessEnded& end) {
-      ended_ = true;
-      exitCode_ = end.exitCode;
-    } catch (const pc::ScriptEnded&) {
-    }
-  }
+  void RunProgram(const std::vector<uint16_t>& keys) { RunWithKeys(keys, ProgramMain); }
 
   // A routine of the viewer (after ViewerSetup, say) on the key script.
   template <typename F>
