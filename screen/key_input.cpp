@@ -6,6 +6,7 @@
 
 #include "pc/console.h"
 #include "pc/machine.h"
+#include "screen/screen_writer.h"
 
 namespace screen {
 
@@ -14,33 +15,15 @@ KeyInputState keyInput = {false, false, true};
 namespace {
 
 // Monochrome text mode 7 at start.
-bool DetectMonoDisplay() {
-  pc::Registers r;
-  r.ax = 0x0F00;
-  pc::Interrupt(0x10, r);
-  return r.AL() == 7;
-}
+bool DetectMonoDisplay() { return GetVideoMode() == 7; }
 
-// The three EGA/VGA probes, all made; the console waits for the retrace only
-// on a colour display whose BIOS answers none of them (a CGA).
+// The three EGA/VGA probes, every one of them made; the console waits for
+// the retrace only on a colour display whose BIOS answers none of them (a CGA).
 void SetSnowCheckFromAdapter() {
   bool answered = false;
-  pc::Registers r;
-  r.ax = 0x1C00;
-  r.cx = 0x0007;
-  pc::Interrupt(0x10, r);
-  if (r.AL() == 0x1C) answered = true;
-  r = pc::Registers{};
-  r.ax = 0x1200;
-  r.bx = 0x0032;
-  pc::Interrupt(0x10, r);
-  if (r.AL() == 0x12) answered = true;
-  r = pc::Registers{};
-  r.ax = 0x1200;
-  r.bx = 0x0010;
-  r.cx = 0xFFFF;
-  pc::Interrupt(0x10, r);
-  if (r.cx != 0xFFFF) answered = true;
+  for (uint8_t probe = 1; probe <= 3; ++probe) {
+    if (EgaVgaProbeAnswers(probe)) answered = true;
+  }
   pc::ConsoleSetRetraceWait(!keyInput.monoFlag && !answered);
 }
 

@@ -126,6 +126,47 @@ TEST_F(LineEditorTest, TheFieldShowsTheText) {
   EXPECT_EQ(exitKey_, 27);
 }
 
+struct RedrawCase {
+  const char* name;
+  std::string def;
+  std::vector<uint16_t> keys;
+  bool insert;
+  std::string shown;  // the 8 cells of the field and the one behind it
+};
+
+// What each step writes: the row holds dots before the edit, so every cell
+// that a step leaves alone still shows its dot.
+TEST_F(LineEditorTest, WhatEachStepRedraws) {
+  const std::vector<RedrawCase> cases = {
+      {"the default alone", "report", {key::kEnter}, true, "report..."},
+      {"a first character blanks the field", "report", Typed("x\r"), true, "x       ."},
+      {"Del writes the text and one blank", "report", {key::kHome, key::kDel, key::kEnter}, true,
+       "eport ..."},
+      {"Del behind the text still writes the blank", "abc", {key::kDel, key::kEnter}, true,
+       "abc ....."},
+      {"Backspace", "report", {key::kLeft, key::kLeft, key::kBackspace, key::kEnter}, true,
+       "reprt ..."},
+      {"insert writes the whole text", "report",
+       std::vector<uint16_t>{key::kHome, key::kRight} + Typed("xy\r"), true, "rxyeport."},
+      {"overwrite writes the key alone", "abc", {key::kHome, key::KeyWordOf('x'), key::kEnter},
+       false, "xbc......"},
+      {"Esc writes the default and blanks to the field's end", "ab",
+       Typed("abcdefg") + std::vector<uint16_t>{key::kEsc}, true, "ab      ."},
+      {"overwrite on the last cell of a full text", "abcdefgh",
+       std::vector<uint16_t>{key::kEnd} + Typed("z\r"), false, "abcdefgz."},
+      {"Ins writes nothing", "ab", {key::kIns, key::kEnter}, true, "ab......."},
+  };
+  for (const RedrawCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot(pc::Adapter::kVgaColour);
+    for (int x = 1; x <= 80; ++x) Put(x, kFieldY, testing::Cell{'.', 0x07});
+    keyInput.insertMode = c.insert;
+    Edit(c.def, c.keys, 8);
+    EXPECT_EQ(Text(kFieldX, kFieldX + 8, kFieldY), c.shown);
+    EXPECT_EQ(Text(1, kFieldX - 1, kFieldY), std::string(kFieldX - 1, '.'));
+  }
+}
+
 TEST_F(LineEditorTest, TheFieldIsWrittenInTheConsoleAttribute) {
   pc::ConsoleSetTextAttr(0x4E);
   Edit("ab", Typed("xy\r"), 4);

@@ -143,23 +143,32 @@ bool IsColourDisplay() {
   return GetVideoMode() != 2;
 }
 
-bool IsEgaOrVga() {
+bool EgaVgaProbeAnswers(uint8_t probe) {
   pc::Registers r;
-  r.ax = 0x1C00;  // size of the video state buffer
-  r.cx = 0x0007;
-  pc::Interrupt(0x10, r);
-  if (r.AL() == 0x1C) return true;
-  r = pc::Registers{};
-  r.ax = 0x1200;  // enable video addressing
-  r.bx = 0x0032;
-  pc::Interrupt(0x10, r);
-  if (r.AL() == 0x12) return true;
-  r = pc::Registers{};
-  r.ax = 0x1200;  // EGA information
-  r.bx = 0x0010;
-  r.cx = 0xFFFF;
-  pc::Interrupt(0x10, r);
-  return r.cx != 0xFFFF;
+  switch (probe) {
+    case 1:  // size of the video state buffer
+      r.ax = 0x1C00;
+      r.cx = 0x0007;
+      pc::Interrupt(0x10, r);
+      return r.AL() == 0x1C;
+    case 2:  // enable video addressing
+      r.ax = 0x1200;
+      r.bx = 0x0032;
+      pc::Interrupt(0x10, r);
+      return r.AL() == 0x12;
+    case 3:  // EGA information
+      r.ax = 0x1200;
+      r.bx = 0x0010;
+      r.cx = 0xFFFF;
+      pc::Interrupt(0x10, r);
+      return r.cx != 0xFFFF;
+    default:
+      return false;
+  }
+}
+
+bool IsEgaOrVga() {
+  return EgaVgaProbeAnswers(1) || EgaVgaProbeAnswers(2) || EgaVgaProbeAnswers(3);
 }
 
 void BrightBackgroundOn(uint8_t kind) {

@@ -221,6 +221,33 @@ TEST_F(ScreenWriterTest, SetAreaAttrRecoloursAndKeepsCharacters) {
   EXPECT_EQ(Segment(), before_);
 }
 
+TEST_F(ScreenWriterTest, SetAreaAttrRunsPastColumn80AndTakesItsWidthModulo256) {
+  struct Run {
+    int y, x1, x2;
+  };
+  struct Case {
+    int x1, y1, x2, y2;
+    std::vector<Run> runs;  // the cells recoloured
+  };
+  const std::vector<Case> cases = {
+      // Unlike ClearArea nothing caps X2: each row's cells run on into the next.
+      {75, 2, 84, 3, {{2, 75, 80}, {3, 1, 4}, {3, 75, 80}, {4, 1, 4}}},
+      // A width of 256 is 0: nothing.
+      {0, 3, 255, 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x1) + "-" + std::to_string(c.x2));
+    FillPattern();
+    SetAreaAttr(static_cast<uint8_t>(c.x1), static_cast<uint8_t>(c.y1),
+                static_cast<uint8_t>(c.x2), static_cast<uint8_t>(c.y2), 15, 4);
+    std::vector<std::pair<std::pair<int, int>, Cell>> changed;
+    for (const Run& r : c.runs) {
+      for (int x = r.x1; x <= r.x2; ++x) changed.push_back({{x, r.y}, Cell{At(x, r.y).ch, 0x4F}});
+    }
+    EXPECT_EQ(Segment(), Expect(changed));
+  }
+}
+
 TEST_F(ScreenWriterTest, DrawFrameInEachStyle) {
   struct Case {
     int16_t style;
@@ -270,6 +297,26 @@ TEST_F(ScreenWriterTest, DrawFrameOnFlatRectangles) {
   EXPECT_EQ(Text(10, 11, 4), "\xC9\xBB");
   EXPECT_EQ(Text(10, 11, 5), "\xBA\xBA");
   EXPECT_EQ(Text(10, 11, 6), "\xC8\xBC");
+}
+
+TEST_F(ScreenWriterTest, DrawFrameRunsComeFromRepeatChar) {
+  // One column: the run of width -1 is a count of 255, one character right
+  // of X1; the right corners replace the left ones.
+  DrawFrame(10, 4, 10, 6, 7, 0, 1);
+  EXPECT_EQ(Text(10, 11, 4), "\xBF\xC4");
+  EXPECT_EQ(Text(10, 11, 5), std::string("\xB3") + static_cast<char>(before_[4 * 160 + 20]));
+  EXPECT_EQ(Text(10, 11, 6), "\xD9\xC4");
+  // An inner width above 80 gives one horizontal character; the right side,
+  // at column 83, is column 3 of the next row.
+  FillPattern();
+  DrawFrame(1, 2, 83, 5, 7, 0, 2);
+  EXPECT_EQ(Text(1, 2, 2), "\xC9\xCD");
+  EXPECT_EQ(At(3, 2).ch, before_[160 + 4]);
+  EXPECT_EQ(At(3, 3).ch, 0xBB);
+  EXPECT_EQ(At(3, 4).ch, 0xBA);
+  EXPECT_EQ(At(3, 5).ch, 0xBA);
+  EXPECT_EQ(Text(1, 2, 5), "\xC8\xCD");
+  EXPECT_EQ(At(3, 6).ch, 0xBC);
 }
 
 TEST_F(ScreenWriterTest, DrawBoxFramesOneColumnIn) {
@@ -336,6 +383,29 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterCase{"McgaColour", pc::Adapter::kMcgaColour, 4, true, true, 0xB800, false},
         AdapterCase{"McgaMono", pc::Adapter::kMcgaMono, 3, false, true, 0xB000, false}),
     [](const ::testing::TestParamInfo<AdapterCase>& info) { return info.param.name; });
+
+TEST_F(ScreenWriterTest, WithoutTheDisplayServicesTheEquipmentWordDecides) {
+  struct Case {
+    pc::Adapter adapter;
+    uint8_t startMode;  // bits 4 and 5 of the equipment word
+    uint8_t adapterClass;
+    bool colour;
+  };
+  const Case cases[] = {
+      {pc::Adapter::kCga, 3, 1, false}, {pc::Adapter::kCga, 2, 2, true},
+      {pc::Adapter::kCga, 1, 2, true},  {pc::Adapter::kCga, 0, 2, true},
+      {pc::Adapter::kMda, 2, 2, true},  {pc::Adapter::kMda, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.adapter) * 10 + c.startMode);
+    Boot(c.adapter);
+    const pc::FarPtr equipment{pc::kBiosDataSegment, 0x10};
+    pc::WriteWord(equipment,
+                  static_cast<uint16_t>((pc::ReadWord(equipment) & ~0x30) | (c.startMode << 4)));
+    EXPECT_EQ(AdapterClass(), c.adapterClass);
+    EXPECT_EQ(IsColourDisplay(), c.colour);
+  }
+}
 
 TEST_F(ScreenWriterTest, ColourVgaInMode2IsNoColourDisplay) {
   pc::Registers r;
@@ -404,6 +474,72 @@ TEST_F(ScreenWriterTest, RetraceWaitOnlyOnCga) {
     EXPECT_EQ(Text(1, 2, 2), "de");
     EXPECT_EQ(At(2, 3).attr, 0x70);
     EXPECT_EQ(Text(70, 72, 25), "end");
+  }
+}
+
+// Every access of every writer waits for its own retrace on the CGA; on every
+// other display the writers store without reading the port and leave the
+// interrupt flag as they found it.
+TEST_F(ScreenWriterTest, OneRetraceWaitPerCellOnlyWhereTheDisplayNeedsIt) {
+  struct Writer {
+    const char* name;
+    void (*write)();
+    int cells;
+  };
+  const Writer writers[] = {
+      {"WriteStrAttr", [] { WriteStrAttr(1, 1, 0x1F, L("abc")); }, 3},
+      {"WriteChars", [] { WriteChars(1, 2, L("de")); }, 2},
+      {"FillAttr", [] { FillAttr(1, 3, 0x70, 2); }, 2},
+      {"WriteStrColours", [] { WriteStrColours(70, 25, 15, 1, L("end")); }, 3},
+      {"WriteCentredColours", [] { WriteCentredColours(1, 9, 4, 15, 1, L("mid")); }, 3},
+      {"ClearArea", [] { ClearArea(1, 5, 10, 6, 7, 0); }, 20},
+      {"SetAreaAttr", [] { SetAreaAttr(1, 7, 4, 8, 7, 0); }, 8},
+      {"DrawFrame", [] { DrawFrame(1, 10, 5, 12, 7, 0, 1); }, 12},
+      {"DrawBox", [] { DrawBox(1, 14, 6, 16, 7, 0, 1); }, 28},
+  };
+  for (pc::Adapter adapter : {pc::Adapter::kCga, pc::Adapter::kVgaColour, pc::Adapter::kMda,
+                              pc::Adapter::kEgaColour, pc::Adapter::kMcgaColour}) {
+    Boot(adapter);
+    const bool cga = adapter == pc::Adapter::kCga;
+    for (const Writer& w : writers) {
+      SCOPED_TRACE(std::string(w.name) + " on adapter " + std::to_string(static_cast<int>(adapter)));
+      // From this phase of the status cycle every wait takes two reads.
+      pc::M().display.statusReads = 0;
+      if (cga) {
+        w.write();
+        EXPECT_EQ(pc::M().display.statusReads, 2 * w.cells);
+        EXPECT_TRUE(pc::InterruptsEnabled());
+      } else {
+        pc::DisableInterrupts();
+        w.write();
+        EXPECT_EQ(pc::M().display.statusReads, 0);
+        EXPECT_FALSE(pc::InterruptsEnabled());
+        pc::EnableInterrupts();
+      }
+    }
+  }
+}
+
+TEST_F(ScreenWriterTest, WaitForRetraceStepsThroughTheStatusBits) {
+  // The virtual status port cycles none, horizontal, none, both.
+  struct Case {
+    uint8_t phase;
+    int reads;
+  };
+  const Case cases[] = {
+      {0, 2},  // outside: wait for the next horizontal retrace
+      {1, 3},  // a horizontal retrace under way: let it pass, wait for the next
+      {2, 2},
+      {3, 1},  // in the vertical retrace: at once
+  };
+  Boot(pc::Adapter::kCga);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phase);
+    pc::M().display.statusReads = c.phase;
+    WaitForRetrace();
+    EXPECT_EQ(pc::M().display.statusReads, c.phase + c.reads);
+    EXPECT_FALSE(pc::InterruptsEnabled());
+    pc::EnableInterrupts();
   }
 }
 

@@ -309,5 +309,62 @@ TEST_F(WindowStackTest, RetracePathOnCgaOnly) {
   }
 }
 
+// On the CGA each cell moved waits for its own retrace; elsewhere the copies
+// are plain block moves that read no port and leave the interrupt flag alone.
+TEST_F(WindowStackTest, OneRetraceWaitPerCellMovedOnlyOnCga) {
+  struct Action {
+    const char* name;
+    void (*run)();
+    int cells;  // cells of video memory read or written
+  };
+  const Action actions[] = {
+      {"PushWindow", [] { EXPECT_TRUE(PushWindow(20, 10, 22, 11, 15, 1, 1)); }, 6},
+      {"CloseWindow", [] { CloseWindow(); }, 6},
+      {"GetCharAt", [] { (void)GetCharAt(5, 5); }, 1},
+      {"ReadCell", [] { uint8_t a, c; ReadCell(6, 5, a, c); }, 1},
+      {"FillArea", [] { FillArea(1, 1, 3, 2, 7, 0, ' '); }, 12},
+      // 20 cells saved, 12 cleared, 6 framed, 6 shadow cells read and written.
+      {"OpenWindow", [] { EXPECT_TRUE(OpenWindow(10, 5, 13, 7, 15, 1, 6)); }, 50},
+      {"CloseWindow", [] { CloseWindow(); }, 5 * 4},
+  };
+  for (pc::Adapter adapter : {pc::Adapter::kCga, pc::Adapter::kVgaColour, pc::Adapter::kMda}) {
+    Start(adapter);
+    const bool cga = adapter == pc::Adapter::kCga;
+    for (const Action& a : actions) {
+      SCOPED_TRACE(std::string(a.name) + " on adapter " + std::to_string(static_cast<int>(adapter)));
+      pc::M().display.statusReads = 0;  // from here every wait takes two reads
+      if (cga) {
+        a.run();
+        EXPECT_EQ(pc::M().display.statusReads, 2 * a.cells);
+        EXPECT_TRUE(pc::InterruptsEnabled());
+      } else {
+        pc::DisableInterrupts();
+        a.run();
+        EXPECT_EQ(pc::M().display.statusReads, 0);
+        EXPECT_FALSE(pc::InterruptsEnabled());
+        pc::EnableInterrupts();
+      }
+    }
+  }
+}
+
+TEST_F(WindowStackTest, PushWindowSavesWithoutDrawing) {
+  const Snapshot before = Take();
+  ASSERT_TRUE(PushWindow(10, 5, 30, 12, 15, 1, 6));
+  EXPECT_EQ(Take(), before);
+  const WindowRecord r = Top();
+  EXPECT_EQ((std::array{r.x1, r.y1, r.x2, r.y2}), (std::array<uint8_t, 4>{9, 5, 30, 13}));
+  // Style taken as its low 8 bits: 261 is a shadow style too, 4 is not.
+  ASSERT_TRUE(PushWindow(10, 5, 30, 12, 15, 1, 261));
+  EXPECT_EQ(Top().x1, 9);
+  ASSERT_TRUE(PushWindow(10, 5, 30, 12, 15, 1, 4));
+  EXPECT_EQ(Top().x1, 10);
+  EXPECT_EQ(Top().y2, 12);
+  CloseWindow();
+  CloseWindow();
+  CloseWindow();
+  EXPECT_EQ(Take(), before);
+}
+
 }  // namespace
 }  // namespace screen
