@@ -18,6 +18,7 @@
 #include "pc/host/terminal_display.h"
 #include "pc/host/terminal_keys.h"
 #include "pc/host/terminal_restore.h"
+#include "pc/bios_data.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"  // the machine is owned here
@@ -28,7 +29,6 @@ namespace {
 constexpr int kPollPresentMs = 30;    // a busy program is shown at most this often
 constexpr int kIdleWaitMs = 100;      // an idle wait looks at signals this often
 constexpr int kMaxInputs = 64;
-constexpr uint16_t kKeyHead = 0x1A, kKeyTail = 0x1C;  // BIOS data area
 
 struct TerminalState {
   std::chrono::steady_clock::time_point lastPresent{};
@@ -50,9 +50,7 @@ void TakeBreak() {
   if (TakeBreakRequest()) RaiseCtrlBreak();
 }
 
-bool BiosBufferEmpty() {
-  return ReadWord({kBiosDataSegment, kKeyHead}) == ReadWord({kBiosDataSegment, kKeyTail});
-}
+bool BiosBufferEmpty() { return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail); }
 
 // Takes in what the keys sent, waiting up to timeoutMs for the first of it;
 // a resized terminal is presented again in full.
