@@ -153,15 +153,23 @@ TEST(StartupScenario, FirstScreenByMenuEntries) {
 }
 
 TEST(StartupScenario, QuitEndsWithTheScreenGivenBack) {
-  ScenarioRun run = RunBook(NumberedBook(100), Keys("q"));
-  EXPECT_TRUE(run.result.Exited(0));
-  const Snapshot& s = run.result.final;
-  EXPECT_TRUE(s.blinkEnabled);
-  EXPECT_TRUE(s.cursorVisible);
-  EXPECT_EQ(s.Row(1), Blanks(80));
-  EXPECT_EQ(s.Row(25), Blanks(80));
-  EXPECT_EQ(s.cursorRow, 1);
-  EXPECT_EQ(s.cursorColumn, 1);
+  // Blinking comes back on by each display's own switch: the BIOS on the
+  // EGA and VGA, the mode control port on the CGA.
+  for (pc::Adapter adapter :
+       {pc::Adapter::kVgaColour, pc::Adapter::kCga, pc::Adapter::kEgaColour, pc::Adapter::kMda}) {
+    ScenarioRun run = RunBook(NumberedBook(100), Keys("q"), OnDisplay(adapter));
+    const int what = static_cast<int>(adapter);
+    ASSERT_FALSE(run.result.snapshots.empty()) << what;
+    EXPECT_FALSE(run.result.snapshots[0].cursorVisible) << what;
+    EXPECT_TRUE(run.result.Exited(0)) << what;
+    const Snapshot& s = run.result.final;
+    EXPECT_TRUE(s.blinkEnabled) << what;
+    EXPECT_TRUE(s.cursorVisible) << what;
+    EXPECT_EQ(s.Row(1), Blanks(80)) << what;
+    EXPECT_EQ(s.Row(25), Blanks(80)) << what;
+    EXPECT_EQ(s.cursorRow, 1) << what;
+    EXPECT_EQ(s.cursorColumn, 1) << what;
+  }
 }
 
 }  // namespace

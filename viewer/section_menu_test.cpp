@@ -309,6 +309,19 @@ TEST_F(SectionMenuTest, ColoursByMenuStyle) {
   }
 }
 
+TEST_F(SectionMenuTest, EveryOpeningSwitchesBlinkingOff) {
+  for (pc::Adapter adapter : {pc::Adapter::kVgaColour, pc::Adapter::kCga}) {
+    book_ = TestBook{};
+    BootWithNames({"One", "Two"}, adapter);
+    StartViewer();
+    // Blinking back on, as a child program's run leaves it.
+    screen::BrightBackgroundOff(view.DisplayKind);
+    ASSERT_TRUE(pc::ViewScreen().blinkEnabled);
+    RunWithKeys({keys::kEsc}, [] { ShowSectionMenu(); });
+    EXPECT_FALSE(pc::ViewScreen().blinkEnabled) << static_cast<int>(adapter);
+  }
+}
+
 TEST_F(SectionMenuTest, MonochromeColoursKeepTheStyle) {
   book_.D().menuStyle = 57;
   book_.Banner("Banner");
