@@ -21,6 +21,11 @@ struct SectionCase {
   uint16_t first, last;
 };
 
+void PrintTo(const SectionCase& c, std::ostream* os) {
+  *os << "sections " << LineNumbers(c.sections) << ", line " << c.curLine << ", lines " << c.first
+      << " to " << c.last;
+}
+
 class CurrentSectionTest : public RowPromptTest, public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(CurrentSectionTest, FirstAndLastLine) {
@@ -68,6 +73,12 @@ struct RangeCase {
   uint8_t cancelled;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << "sections " << LineNumbers(c.sections) << ", top " << c.topLine << ", keys "
+      << KeyNames(c.keys) << ", lines " << c.first << " to " << c.last << ", cancelled "
+      << int{c.cancelled};
+}
+
 class AskOutputRangeTest : public RowPromptTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(AskOutputRangeTest, Answers) {
@@ -91,6 +102,7 @@ TEST_P(AskOutputRangeTest, Answers) {
   ASSERT_EQ(frontEnd_.snapshots.size(), c.keys.size());
   for (const Snapshot& s : frontEnd_.snapshots) {
     EXPECT_EQ(s.lastRow, question + std::string(80 - question.size(), ' '));
+    EXPECT_EQ(s.lastRowAttrs, std::string(80, static_cast<char>(view.promptAttr)));
     EXPECT_TRUE(s.cursorVisible);
     EXPECT_EQ(s.cursorColumn, 66);
   }

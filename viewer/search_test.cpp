@@ -112,6 +112,10 @@ struct RowCase {
   int row;
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << "line " << c.matchLine << " on row " << c.row << ", line " << c.topLine + 1 << " at the top";
+}
+
 class MatchRowTest : public SearchTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(MatchRowTest, MatchLineStandsOnItsRow) {
@@ -134,7 +138,8 @@ TEST_P(MatchRowTest, MatchLineStandsOnItsRow) {
 INSTANTIATE_TEST_SUITE_P(Lines, MatchRowTest,
                          ::testing::Values(RowCase{5, 0, 6}, RowCase{10, 0, 11}, RowCase{11, 0, 12},
                                            RowCase{12, 1, 12}, RowCase{500, 489, 12},
-                                           RowCase{600, 589, 12}));
+                                           RowCase{600, 589, 12}),
+                         [](const auto& info) { return "Line" + std::to_string(info.param.matchLine); });
 
 TEST_F(SearchTest, MatchNearTheEndLeavesEmptyRowsBelow) {
   std::vector<Bytes> lines = Numbered(30);
@@ -199,6 +204,8 @@ TEST_F(SearchTest, RunLineMatchMarksTheRun) {
   EXPECT_EQ(search.nextSearchLine, 3);
   // Run lines start at column 1 without the margin: A A B B B.
   EXPECT_EQ(Marked(3), Span(2, 2));
+  EXPECT_FALSE(decoder.isRunLine);
+  EXPECT_FALSE(decoder.isAttrRunLine);
 }
 
 TEST_F(SearchTest, SecondOccurrenceOnALineIsNeverFound) {
@@ -259,7 +266,10 @@ TEST_F(SearchTest, EscAtTheQuestionKeepsTextAndRange) {
   view.topLine = 119;
   view.curLine = 120;
   search.searchGlobal = false;
+  decoder.isRunLine = decoder.isCharRunLine = true;  // as a run line decoded last leaves them
   NewSearch("goal", kEscKey);
+  EXPECT_FALSE(decoder.isRunLine);
+  EXPECT_FALSE(decoder.isCharRunLine);
   EXPECT_EQ(ToStd(search.searchText), "goal");
   EXPECT_EQ(ToStd(search.searchTextUpper), "GOAL");
   EXPECT_TRUE(search.enterRepeats);
@@ -289,6 +299,11 @@ struct QuestionCase {
   bool globalOut;
 };
 
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+  *os << (c.globalIn ? "G" : "L") << " then " << KeyNames(c.keys) << " gives "
+      << (c.globalOut ? "G" : "L");
+}
+
 class GlobalLocalTest : public SearchTest, public ::testing::WithParamInterface<QuestionCase> {};
 
 TEST_P(GlobalLocalTest, AnswerKeys) {
@@ -308,6 +323,8 @@ TEST_P(GlobalLocalTest, AnswerKeys) {
     EXPECT_EQ(s.lastRow.substr(0, question.size()), question);
     EXPECT_TRUE(s.cursorVisible);
     EXPECT_EQ(s.cursorColumn, 30);
+    EXPECT_EQ(s.lastRowAttrs.substr(0, question.size()),
+              std::string(question.size(), static_cast<char>(view.promptAttr)));
   }
   EXPECT_EQ(search.nextSearchLine, 4);
   EXPECT_EQ(outputRange.outputRangeLast, c.globalOut ? 50 : 19);
@@ -352,8 +369,10 @@ TEST_F(SearchTest, RepeatPastTheRangeFailsAtOnce) {
   search.nextSearchLine = 51;
   outputRange.outputRangeFirst = 1;
   outputRange.outputRangeLast = 50;
+  prompts.promptCancelled = 27;  // left so by an earlier question
   Repeat();
   ExpectFailed("- Repeat (global) search unsuccessful -");
+  EXPECT_EQ(prompts.promptCancelled, 0);
 }
 
 TEST_F(SearchTest, FirstLineThatIsAMultipleOf80PollsAndShowsZero) {
@@ -411,6 +430,24 @@ TEST_F(SearchTest, ProgressRoundsHalvesUp) {
   EXPECT_EQ(frontEnd_.pollShots[1].lastRowAttrs.substr(0, 18), std::string(18, '\x1F'));
 }
 
+TEST_F(SearchTest, RepeatBeforeTheRangeShowsNoProgressThere) {
+  // Printing or sending to a file set a range that begins after the line a
+  // repeat starts from: the lines before it count as 0%.
+  Book(Numbered(400));
+  search.searchText = L("nowhere");
+  search.searchTextUpper = L("NOWHERE");
+  search.nextSearchLine = 100;
+  outputRange.outputRangeFirst = 200;
+  outputRange.outputRangeLast = 400;
+  Repeat();
+  // Polls at 160, 240, 320 and 400; each shows what the one before wrote.
+  ASSERT_EQ(frontEnd_.pollShots.size(), 4u);
+  EXPECT_EQ(frontEnd_.pollShots[1].lastRow.substr(0, 18), " Searching (  0%) ");
+  // (240 - 200) / 201 is 19.9%.
+  EXPECT_EQ(frontEnd_.pollShots[2].lastRow.substr(0, 18), " Searching ( 20%) ");
+  ExpectFailed("- Repeat (global) search unsuccessful -");
+}
+
 TEST_F(SearchTest, EscDuringTheScanStopsAtTheOldPosition) {
   std::vector<Bytes> lines = Numbered(400);
   lines[299] = "target";
@@ -444,6 +481,8 @@ struct FailCase {
   const char* message;
 };
 
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.message; }
+
 class FailedMessageTest : public SearchTest, public ::testing::WithParamInterface<FailCase> {};
 
 TEST_P(FailedMessageTest, Text) {
@@ -463,7 +502,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FailedMessageTest,
                          ::testing::Values(FailCase{true, true, "- Repeat (global) search unsuccessful -"},
                                            FailCase{true, false, "- Repeat (local) search unsuccessful -"},
                                            FailCase{false, true, "- Global search unsuccessful -"},
-                                           FailCase{false, false, "- Local search unsuccessful -"}));
+                                           FailCase{false, false, "- Local search unsuccessful -"}),
+                         [](const auto& info) {
+                           return std::string(info.param.repeat ? "Repeat" : "New") +
+                                  (info.param.global ? "Global" : "Local");
+                         });
 
 TEST_F(SearchTest, FailureKeepsTheWindowAndClearsTheRunFlags) {
   Book({"\x1b\x1f" "A\x02", "line"});

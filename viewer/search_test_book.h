@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,40 @@ inline std::vector<uint16_t> Typed(const std::string& text) {
   std::vector<uint16_t> words;
   for (char c : text) words.push_back(Key(c));
   return words;
+}
+
+// A key word as the test cases print it: its name, a letter or digit as
+// itself, any other word in hex.
+inline std::string KeyName(uint16_t word) {
+  switch (word) {
+    case kEnterKey: return "Enter";
+    case kEscKey: return "Esc";
+    case kF1Key: return "F1";
+    case kF10Key: return "F10";
+    case kUpKey: return "Up";
+    case kDownKey: return "Down";
+    default: break;
+  }
+  const char ch = static_cast<char>(word & 0xFF);
+  if (std::isalnum(static_cast<unsigned char>(ch))) return std::string(1, ch);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string hex;
+  for (int shift = 12; shift >= 0; shift -= 4) hex += kHex[(word >> shift) & 0xF];
+  return hex + "h";
+}
+
+// The keys of a case, one blank between two.
+inline std::string KeyNames(const std::vector<uint16_t>& keys) {
+  std::string names;
+  for (uint16_t k : keys) names += (names.empty() ? "" : " ") + KeyName(k);
+  return names.empty() ? "no keys" : names;
+}
+
+// Line numbers of a case, one blank between two.
+inline std::string LineNumbers(const std::vector<uint16_t>& lines) {
+  std::string numbers;
+  for (uint16_t n : lines) numbers += (numbers.empty() ? "" : " ") + std::to_string(n);
+  return numbers.empty() ? "none" : numbers;
 }
 
 struct ScriptKey {

@@ -37,6 +37,19 @@ TEST_F(PromptsTest, MessageStandsUntilAPlainEsc) {
   ExpectBarsBack();
 }
 
+TEST_F(PromptsTest, LongMessageIsCutTo80Characters) {
+  std::string message;
+  for (int i = 0; i < 25; ++i) message += "word" + std::to_string(i % 10) + " ";
+  ASSERT_GT(message.size(), 80u);
+  Script({kEscKey});
+  ShowMessageWaitEsc(L(message));
+  ASSERT_EQ(frontEnd_.snapshots.size(), 1u);
+  // The row shows the two blanks and the message's first 78 characters; the
+  // rest of the text lies past the row's end.
+  EXPECT_EQ(frontEnd_.snapshots[0].lastRow, "  " + message.substr(0, 78));
+  ExpectBarsBack();
+}
+
 TEST_F(PromptsTest, MessageCellsUsePromptAttrWhileShown) {
   Script({kEscKey});
   ShowMessageWaitEsc(L("File write error"));
@@ -53,6 +66,11 @@ struct YesNoCase {
   std::vector<uint16_t> keys;
   bool answerOut;
 };
+
+void PrintTo(const YesNoCase& c, std::ostream* os) {
+  *os << (c.answerIn ? "Y" : "N") << " then " << KeyNames(c.keys) << " gives "
+      << (c.answerOut ? "Y" : "N");
+}
 
 class AskYesNoTest : public PromptsTest, public ::testing::WithParamInterface<YesNoCase> {};
 
@@ -71,6 +89,8 @@ TEST_P(AskYesNoTest, AnswersAndDroppedKeys) {
     EXPECT_TRUE(s.cursorVisible);
     EXPECT_EQ(s.cursorColumn, static_cast<int>(question.size()) - 1);  // on the Y or N
     EXPECT_EQ(s.cursorRow, view.screenRows);
+    EXPECT_EQ(s.lastRowAttrs.substr(0, question.size()),
+              std::string(question.size(), static_cast<char>(view.promptAttr)));
   }
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
   EXPECT_EQ(pc::ConsoleTextAttr(), view.normalAttr);
@@ -96,6 +116,10 @@ struct EntryCase {
   uint8_t exitKey;
 };
 
+void PrintTo(const EntryCase& c, std::ostream* os) {
+  *os << KeyNames(c.keys) << " gives " << c.result << " ending with " << int{c.exitKey};
+}
+
 class InputLineTest : public PromptsTest, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(InputLineTest, ResultAndExitKey) {
@@ -108,7 +132,12 @@ TEST_P(InputLineTest, ResultAndExitKey) {
   ASSERT_FALSE(frontEnd_.snapshots.empty());
   EXPECT_EQ(frontEnd_.snapshots[0].lastRow.substr(0, 18), " Text to find: old");
   EXPECT_EQ(frontEnd_.snapshots[0].cursorColumn, 19);
+  // The prompt stands in white on the background of promptAttr.
+  EXPECT_EQ(frontEnd_.snapshots[0].lastRowAttrs.substr(0, 15),
+            std::string(15, static_cast<char>(screen::ComposeAttr(15, view.promptAttr >> 4))));
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
+  EXPECT_EQ(pc::ConsoleWhereX(), 1);
+  EXPECT_EQ(pc::ConsoleWhereY(), 1);
   EXPECT_EQ(pc::ConsoleTextAttr(), view.normalAttr);
   ExpectBarsBack();
 }
