@@ -233,9 +233,36 @@ TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
 }
 
 TEST_F(ConsoleTest, CtrlBreakIsNoticedAtTheNextWrite) {
+  handlerRuns = 0;
+  SetExitHandler(CountingHandler);
+  ConsoleWrite("ab");
+  PushKey(0x1E61);
   RaiseCtrlBreak();
-  EXPECT_THROW(ConsoleWrite("text"), ProcessEnded);
-  EXPECT_EQ(Row(1, 1, 6), "^C    ");
+  try {
+    ConsoleWrite("text");
+    FAIL() << "the write came back";
+  } catch (const ProcessEnded& e) {
+    EXPECT_EQ(e.exitCode, 255);
+  }
+  // The text is not written: the caret and C stand at the cursor, then a line end.
+  EXPECT_EQ(Row(1, 1, 8), "ab^C    ");
+  EXPECT_EQ(ConsoleWhereX(), 1);
+  EXPECT_EQ(ConsoleWhereY(), 2);
+  EXPECT_EQ(handlerRuns, 1);
+  EXPECT_FALSE(machine->keyboard.breakPending);
+  EXPECT_EQ(bda::Byte(bda::kBreakFlag) & 0x80, 0);
+  EXPECT_FALSE(ConsoleKeyAvailable());  // the keys typed before the break are gone
+}
+
+TEST_F(ConsoleTest, CtrlBreakOnTheLastRowOfAWindowScrollsIt) {
+  ConsoleSetWindow(1, 1, 80, 3);
+  ConsoleWrite("one\r\ntwo\r\nthree");
+  RaiseCtrlBreak();
+  EXPECT_THROW(ConsoleWrite("x"), ProcessEnded);
+  EXPECT_EQ(Row(1, 1, 3), "two");
+  EXPECT_EQ(Row(2, 1, 7), "three^C");
+  EXPECT_EQ(Row(3, 1, 3), "   ");
+  EXPECT_EQ(ConsoleWhereY(), 3);
 }
 
 TEST_F(ConsoleTest, WithoutTheBreakCheckCtrlBreakReadsAsAKey) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "pc/bios_data.h"
 #include "pc/machine_state.h"
@@ -102,6 +103,60 @@ TEST(DisplayProbes, EachAdapterAnswersAsItsBios) {
   }
 }
 
+// Registers with a distinct value in each, so that any change shows.
+Registers Filled(uint16_t ax, uint16_t bx, uint16_t cx) {
+  Registers r;
+  r.ax = ax;
+  r.bx = bx;
+  r.cx = cx;
+  r.dx = 0x1111;
+  r.si = 0x2222;
+  r.di = 0x3333;
+  r.bp = 0x4444;
+  r.ds = 0x5555;
+  r.es = 0x6666;
+  r.carry = true;
+  r.zero = true;
+  return r;
+}
+
+// Every probe that an adapter's BIOS lacks comes back with every register as
+// it went in (the probes read "unchanged" as "not there"); a probe that is
+// answered changes nothing beyond AX, BX and CX.
+TEST(DisplayProbes, EachProbeAnAdapterLacksLeavesEveryRegister) {
+  struct Probe {
+    uint16_t ax, bx, cx;
+    bool (*answers)(const ProbeCase&);
+  };
+  const Probe probes[] = {
+      {0x1A00, 0x0000, 0x0000, [](const ProbeCase& c) { return c.displayCode != 0; }},
+      {0x1200, 0x0010, 0xFFFF, [](const ProbeCase& c) { return c.egaBh >= 0; }},
+      {0x1200, 0x0010, 0x0000, [](const ProbeCase& c) { return c.egaBh >= 0; }},
+      {0x1C00, 0x0000, 0x0007, [](const ProbeCase& c) { return c.stateSize; }},
+      {0x1200, 0x0032, 0x0000, [](const ProbeCase& c) { return c.videoAddressing; }},
+  };
+  for (const ProbeCase& c : kProbeCases) {
+    Fixture f(c.adapter);
+    for (const Probe& p : probes) {
+      SCOPED_TRACE(std::string(c.name) + " probe " + std::to_string(p.ax) + "/" +
+                   std::to_string(p.bx));
+      const Registers before = Filled(p.ax, p.bx, p.cx);
+      Registers r = before;
+      Interrupt(0x10, r);
+      if (!p.answers(c)) {
+        EXPECT_TRUE(Same(r, before));
+      } else {
+        EXPECT_FALSE(r.ax == before.ax && r.bx == before.bx && r.cx == before.cx);
+        Registers rest = r;
+        rest.ax = before.ax;
+        rest.bx = before.bx;
+        rest.cx = before.cx;
+        EXPECT_TRUE(Same(rest, before));
+      }
+    }
+  }
+}
+
 TEST(DisplayProbes, UnansweredFunctionsLeaveEveryRegister) {
   struct Unanswered {
     Adapter adapter;
@@ -120,17 +175,7 @@ TEST(DisplayProbes, UnansweredFunctionsLeaveEveryRegister) {
   };
   for (const Unanswered& u : cases) {
     Fixture f(u.adapter);
-    Registers before;
-    before.ax = u.ax;
-    before.bx = u.bx;
-    before.cx = u.cx;
-    before.dx = 0x1111;
-    before.si = 0x2222;
-    before.di = 0x3333;
-    before.bp = 0x4444;
-    before.ds = 0x5555;
-    before.es = 0x6666;
-    before.carry = true;
+    const Registers before = Filled(u.ax, u.bx, u.cx);
     Registers r = before;
     Interrupt(0x10, r);
     EXPECT_TRUE(Same(r, before)) << "adapter " << static_cast<int>(u.adapter) << " ax " << std::hex
@@ -171,21 +216,36 @@ TEST(DisplayModes, TheEightByEightFontGivesFortyThreeOrFiftyRows) {
     Adapter adapter;
     int rows;
     uint8_t rowsByte;
+    uint16_t charHeight;  // 0040:0085 after the mode set; 0: not kept
   };
   const FontCase cases[] = {
-      {Adapter::kEgaColour, 43, 42},  {Adapter::kEgaMono, 43, 42},  {Adapter::kVgaColour, 50, 49},
-      {Adapter::kVgaMono, 50, 49},    {Adapter::kCga, 25, 0},       {Adapter::kMda, 25, 0},
-      {Adapter::kMcgaColour, 25, 24}, {Adapter::kMcgaMono, 25, 24},
+      {Adapter::kEgaColour, 43, 42, 14},  {Adapter::kEgaMono, 43, 42, 14},
+      {Adapter::kVgaColour, 50, 49, 16},  {Adapter::kVgaMono, 50, 49, 16},
+      {Adapter::kCga, 25, 0, 0},          {Adapter::kMda, 25, 0, 0},
+      {Adapter::kMcgaColour, 25, 24, 16}, {Adapter::kMcgaMono, 25, 24, 16},
   };
   for (const FontCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.adapter));
     Fixture f(c.adapter);
+    const uint8_t mode = Call(0x0F00).AL();
+    EXPECT_EQ(bda::Word(bda::kCharHeight), c.charHeight);
+    Call(0x0200, 0, 0, 0x0A05);
     Call(0x1112, 0x0000);
     EXPECT_EQ(ViewScreen().rows, c.rows);
     EXPECT_EQ(bda::Byte(bda::kRowsMinusOne), c.rowsByte);
-    // A mode set goes back to 25 rows.
-    Call(Call(0x0F00).AL());
+    const bool switched = c.rows != 25;
+    EXPECT_EQ(bda::Word(bda::kCharHeight), switched ? 8 : c.charHeight);
+    EXPECT_GE(bda::Word(bda::kPageBytes), c.rows * 160);
+    // The switch keeps the mode, the columns and the cursor's place.
+    EXPECT_EQ(Call(0x0F00).AL(), mode);
+    EXPECT_EQ(bda::Word(bda::kColumns), 80);
+    EXPECT_EQ(Call(0x0300).dx, 0x0A05);
+    // A mode set goes back to 25 rows and the font of the mode.
+    Call(mode);
     EXPECT_EQ(ViewScreen().rows, 25);
     EXPECT_EQ(bda::Byte(bda::kRowsMinusOne), c.rowsByte == 0 ? 0 : 24);
+    EXPECT_EQ(bda::Word(bda::kCharHeight), c.charHeight);
+    EXPECT_EQ(bda::Word(bda::kPageBytes), 4096);
   }
 }
 
@@ -238,6 +298,10 @@ TEST(DisplayBlink, TheSwitchOnEgaVgaMcgaAndThePortOnCga) {
   EXPECT_FALSE(ViewScreen().blinkEnabled);
   Call(0x1003, 0x0001);
   EXPECT_TRUE(ViewScreen().blinkEnabled);
+  // A mode set gives blinking back.
+  Call(0x1003, 0x0000);
+  Call(0x0003);
+  EXPECT_TRUE(ViewScreen().blinkEnabled);
 
   Fixture cga(Adapter::kCga);
   Call(0x1003, 0x0000);
@@ -246,6 +310,10 @@ TEST(DisplayBlink, TheSwitchOnEgaVgaMcgaAndThePortOnCga) {
   EXPECT_FALSE(ViewScreen().blinkEnabled);
   OutPort(0x3D8, 0x29);
   EXPECT_TRUE(ViewScreen().blinkEnabled);
+  OutPort(0x3D8, 0x09);
+  Call(0x0003);
+  EXPECT_TRUE(ViewScreen().blinkEnabled);
+  EXPECT_EQ(bda::Byte(bda::kModeControl), 0x29);
 }
 
 // The screen writer's wait: bit 3 ends it; else past a running horizontal

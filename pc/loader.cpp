@@ -170,7 +170,7 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   uint32_t paragraph = uint32_t{psp} + kResidentParagraphs;
   auto place = [&paragraph](uint32_t bytes) {
     const FarPtr at{static_cast<uint16_t>(paragraph), 0};
-    paragraph += Paragraphs(bytes);
+    paragraph += bytes / 16 + (bytes % 16 != 0);  // in 32 bits: a huge piece cannot wrap round
     return at;
   };
   ProgramLayout& l = p.layout;

@@ -98,6 +98,19 @@ TEST_F(LoaderTest, BuildsPrefixResidentPartImageAndFreeMemory) {
   EXPECT_EQ(ReadWord({psp, 2}), chain[2].segment);
 }
 
+TEST_F(LoaderTest, AnImageLargerThanConventionalMemoryIsRefused) {
+  const uint32_t sizes[] = {0x90000, 0x100000, 0x1000010, 0xFFFFFFFF};
+  for (const uint32_t bytes : sizes) {
+    ProgramImage big = image;
+    big.codeBytes = bytes;
+    EXPECT_FALSE(LoadProgram(big, {})) << bytes;
+    big = image;
+    big.dataBytes = bytes;
+    EXPECT_FALSE(LoadProgram(big, {})) << bytes;
+  }
+  EXPECT_TRUE(LoadProgram(image, {}));
+}
+
 TEST_F(LoaderTest, ArgumentsSplitAtBlanks) {
   ASSERT_TRUE(LoadProgram(image, {"one", "two"}));
   EXPECT_EQ(ArgumentCount(), 2);
@@ -200,6 +213,19 @@ TEST_F(LoaderTest, ResizeBlockDoesNotGrowOverABlockInUse) {
   EXPECT_EQ(ReadMcb(other).paragraphs, 10);
   EXPECT_EQ(ReadMcb(other).owner, 0x1234);
   EXPECT_EQ(ReadMcb(static_cast<uint16_t>(other + 11)).paragraphs, rest);
+}
+
+TEST_F(LoaderTest, AFreeBlockReachingPastTheTopIsABrokenArena) {
+  ASSERT_TRUE(LoadProgram(image, {}));
+  const uint16_t psp = Layout().pspSegment;
+  const uint16_t freeMcb = static_cast<uint16_t>(psp + Layout().blockParagraphs);
+  // A broken chain: the free block behind the program says 'M' and a size
+  // that runs past the end of memory (and wraps the segment round to itself).
+  WriteMcb(freeMcb, Mcb{'M', 0, 0xFFFF});
+  EXPECT_EQ(dos::ResizeBlock(psp, 0xFFFF), 7);
+  EXPECT_EQ(dos::ResizeBlock(psp, Layout().blockParagraphs + 16), 7);
+  EXPECT_EQ(ReadMcb(psp - 1).paragraphs, Layout().blockParagraphs);
+  EXPECT_EQ(ReadMcb(freeMcb).paragraphs, 0xFFFF);
 }
 
 TEST_F(LoaderTest, ResizeThroughTheDosInterrupt) {

@@ -63,6 +63,8 @@ void MergeFreeBehind(uint16_t mcbSegment) {
   Mcb m = ReadMcb(mcbSegment);
   if (m.owner != 0) return;
   while (m.type == 'M') {
+    // A size that reaches past conventional memory is a broken chain: stop there.
+    if (uint32_t{mcbSegment} + m.paragraphs + 1 >= kMemoryTopSegment) break;
     const uint16_t next = static_cast<uint16_t>(mcbSegment + m.paragraphs + 1);
     const Mcb n = ReadMcb(next);
     if (!ValidType(n.type) || n.owner != 0) break;
@@ -91,7 +93,9 @@ uint16_t ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t* largestAva
     MergeFreeBehind(next);
     const Mcb n = ReadMcb(next);
     if (n.owner == 0 && ValidType(n.type)) {
-      available = static_cast<uint16_t>(ownSize + n.paragraphs + 1);
+      const uint32_t span = uint32_t{ownSize} + n.paragraphs + 1;
+      if (mcb + 1 + span > kMemoryTopSegment) return kErrorArenaTrashed;
+      available = static_cast<uint16_t>(span);
       endType = n.type;
     }
   }

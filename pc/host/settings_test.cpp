@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace pc::host {
 namespace {
 
@@ -98,6 +100,37 @@ TEST(HostSettings, LaterSettingsAreReadToo) {
   EXPECT_EQ(o.config.emsKilobytes, 0u);
   EXPECT_EQ(o.config.printerPath, "/tmp/lpt1.out");
   EXPECT_EQ(o.config.driveCRoot, "/tmp");
+}
+
+// The process's own environment: a bad value gives one line on standard
+// error, naming the setting and the values it takes, and the answer false
+// (the front ends then end with kBadSettingExitCode); good ones give a
+// machine configuration with the host environment in it.
+TEST(HostSettings, LoadReportsABadValueOnOneLineOfStandardError) {
+  ASSERT_EQ(setenv("BOOKVIEW_DISPLAY", "ega", 1), 0);
+  ASSERT_EQ(setenv("BOOKVIEW_ROWS", "50", 1), 0);
+  MachineConfig config;
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(LoadHostSettings(&config));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err,
+            "BOOKVIEW_ROWS: bad value \"50\"; use 25, 43 (ega and ega-mono only) or 50 (vga and "
+            "vga-mono only)\n");
+  EXPECT_EQ(kBadSettingExitCode, 2);
+
+  ASSERT_EQ(setenv("BOOKVIEW_ROWS", "43", 1), 0);
+  MachineConfig good;
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadHostSettings(&good));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(good.adapter, Adapter::kEgaColour);
+  EXPECT_EQ(good.rows, 43);
+  EXPECT_FALSE(good.workingDirectory.empty());
+  bool found = false;
+  for (const std::string& e : good.environment) found = found || e == "BOOKVIEW_ROWS=43";
+  EXPECT_TRUE(found);
+  unsetenv("BOOKVIEW_DISPLAY");
+  unsetenv("BOOKVIEW_ROWS");
 }
 
 }  // namespace
