@@ -1,6 +1,7 @@
 // Fuzz target for what bookmake reads from outside: any book source is either
 // refused with a message or becomes two blocks of the exact size whose line
-// table stays inside the text block and ends every line with a CR.
+// table stays inside the text block and ends every line with a CR, and whose
+// text lines never begin the way a run line does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     unsigned next = n < lineCount ? (blocks[0x09A8 + 2 * n] | (blocks[0x09A9 + 2 * n] << 8)) : 0;
     if (offset >= 64512) std::abort();
     if (n < lineCount && (next <= offset || blocks[36960 + next - 1] != 13)) std::abort();
+    // A text line reads as one on the screen too: no run-line byte first,
+    // nor, in a packed book, right behind the verbatim marker.
+    const bookmake::BookLine& line = book.lines[n - 1];
+    bool text = line.kind == bookmake::LineKind::kPlain || line.kind == bookmake::LineKind::kVerbatim;
+    std::size_t first = 36960 + offset;
+    if (book.packed && blocks[first] == 1 && first + 1 < blocks.size()) ++first;
+    if (text && (blocks[first] == 0 || blocks[first] == 27)) std::abort();
   }
   return 0;
 }
