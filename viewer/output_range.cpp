@@ -5,7 +5,6 @@
 
 #include "pc/console.h"
 #include "screen/cursor_control.h"
-#include "screen/key_input.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
 #include "viewer/book_blocks.h"
@@ -67,27 +66,13 @@ void AskOutputRange() {
   screen::WriteStrAttr(1, view.screenRows, view.promptAttr, screen::FillString(' ', 80));
   WriteAtCursor(
       MakeLen(" <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S "));
-  screen::MoveCursor(screen::CursorColumn() - 2, view.screenRows);
-  screen::ShowCursor();
-
-  uint8_t answer = 0;
-  for (;;) {
-    uint8_t key = screen::GetKey();
-    if (key >= 'a' && key <= 'z') key -= 0x20;
-    prompts.promptKey = key;
-    if (screen::keyInput.extendedKey) continue;
-    if (key == kEnter || key == kEsc || key == 'C' || key == 'S' || key == 'W') {
-      answer = key;
-      break;
-    }
-  }
+  uint8_t answer = AwaitAnswerKey("\r\x1b" "CSW");
   if (answer == kEsc) {
     prompts.promptCancelled = kEsc;
   } else {
     prompts.promptCancelled = 0;
     if (answer == kEnter) answer = 'S';
   }
-  screen::HideCursor();
   if (answer == 'S' && view.bookInfo->sectionCount == 0) answer = 'W';
 
   switch (answer) {

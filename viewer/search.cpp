@@ -36,29 +36,13 @@ bool AskGlobalOrLocal() {
   screen::MoveCursor(1, view.screenRows);
   WriteAtCursor(MakeLen(" <G>lobal or <L>ocal search? "));
   WriteAtCursor(MakeLen(search.searchGlobal ? "G " : "L "));
-  screen::MoveCursor(screen::CursorColumn() - 2, view.screenRows);
-  screen::ShowCursor();
-  bool answered = true;
-  for (;;) {
-    uint8_t key = screen::GetKey();
-    if (screen::keyInput.extendedKey) continue;
-    if (key >= 'a' && key <= 'z') key -= 0x20;
-    if (key == kEsc) {
-      prompts.promptCancelled = kEsc;
-      answered = false;
-      break;
-    }
-    if (key == 'G') {
-      search.searchGlobal = true;
-      break;
-    }
-    if (key == 'L') {
-      search.searchGlobal = false;
-      break;
-    }
-    if (key == kEnter) break;
+  const uint8_t key = AwaitAnswerKey("\r\x1bGL");
+  const bool answered = key != kEsc;
+  if (!answered) {
+    prompts.promptCancelled = kEsc;
+  } else if (key != kEnter) {
+    search.searchGlobal = key == 'G';
   }
-  screen::HideCursor();
   UseNormalAttr();
   DrawBars();
   return answered;

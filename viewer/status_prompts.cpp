@@ -1,7 +1,10 @@
 // Prompts on the last screen row: a message that waits for a plain Esc, a
-// one-line text entry over the line editor's prompt field, and a yes/no
-// question. Each writes over the bottom bar and redraws both bars at its end.
+// one-line text entry over the line editor's prompt field, a yes/no
+// question, and the answer-key loop that every question on the row shares.
+// Each writes over the bottom bar and redraws both bars at its end.
 #include "viewer/status_prompts.h"
+
+#include <cstring>
 
 #include "pc/console.h"
 #include "screen/cursor_control.h"
@@ -21,9 +24,6 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 constexpr uint8_t kInputFieldWidth = 37;
 constexpr int kMessageChars = 80;
-
-// A key upper-cased as the questions take it: a to z only.
-uint8_t UpperKey(uint8_t key) { return (key >= 'a' && key <= 'z') ? key - 0x20 : key; }
 }  // namespace
 
 void PromptsInit() {
@@ -65,24 +65,23 @@ void AskYesNo(const LenString& question, bool& answer) {
   Append(text, " ? (Y/N) ");
   WriteAtCursor(text);
   WriteAtCursor(MakeLen(answer ? "Y " : "N "));
+  const uint8_t key = AwaitAnswerKey("\rYN");
+  if (key != kEnter) answer = key == 'Y';
+  UseNormalAttr();
+  DrawBars();
+}
+
+uint8_t AwaitAnswerKey(const char* answers) {
   screen::MoveCursor(screen::CursorColumn() - 2, view.screenRows);
   screen::ShowCursor();
   for (;;) {
-    prompts.promptKey = UpperKey(screen::GetKey());
-    if (screen::keyInput.extendedKey) continue;
-    if (prompts.promptKey == 'Y') {
-      answer = true;
-      break;
-    }
-    if (prompts.promptKey == 'N') {
-      answer = false;
-      break;
-    }
-    if (prompts.promptKey == kEnter) break;
+    uint8_t key = screen::GetKey();
+    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 0x20);
+    prompts.promptKey = key;
+    if (!screen::keyInput.extendedKey && key != 0 && std::strchr(answers, key) != nullptr) break;
   }
   screen::HideCursor();
-  UseNormalAttr();
-  DrawBars();
+  return prompts.promptKey;
 }
 
 }  // namespace viewer

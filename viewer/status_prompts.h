@@ -19,4 +19,10 @@ void ShowMessageWaitEsc(const LenString& message);
 LenString InputLine(const LenString& prompt, const LenString& def);
 void AskYesNo(const LenString& question, bool& answer);
 
+// The key loop of every question on the last row: the cursor goes back two
+// columns onto the default answer and shows; keys are read into promptKey,
+// a to z upper-cased, until a plain key among answers comes (extended keys
+// and all others are dropped); the cursor is hidden again. Returns that key.
+uint8_t AwaitAnswerKey(const char* answers);
+
 }  // namespace viewer
