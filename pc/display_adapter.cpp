@@ -273,10 +273,6 @@ int ActiveRows() {
   return M().display.rows;
 }
 
-bool AdapterIsEgaOrVga() {
-  return T().egaInformation;
-}
-
 ScreenView ViewScreen() {
   ScreenView v;
   const DisplayState& d = M().display;

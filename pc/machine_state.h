@@ -86,7 +86,6 @@ bool DisplayWritePort(uint16_t port, uint8_t value);
 // memory and the number of text rows.
 uint16_t ActiveVideoSegment();
 int ActiveRows();
-bool AdapterIsEgaOrVga();  // the 8x8 font and the EGA BIOS are there
 
 // The console's break check: at a key read or a console write with the
 // Ctrl-Break flag set, "^C" and a line end, then ExitProgram(255).
