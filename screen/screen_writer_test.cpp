@@ -503,19 +503,8 @@ TEST_F(ScreenWriterTest, OneRetraceWaitPerCellOnlyWhereTheDisplayNeedsIt) {
     const bool cga = adapter == pc::Adapter::kCga;
     for (const Writer& w : writers) {
       SCOPED_TRACE(std::string(w.name) + " on adapter " + std::to_string(static_cast<int>(adapter)));
-      // From this phase of the status cycle every wait takes two reads.
-      pc::M().display.statusReads = 0;
-      if (cga) {
-        w.write();
-        EXPECT_EQ(pc::M().display.statusReads, 2 * w.cells);
-        EXPECT_TRUE(pc::InterruptsEnabled());
-      } else {
-        pc::DisableInterrupts();
-        w.write();
-        EXPECT_EQ(pc::M().display.statusReads, 0);
-        EXPECT_FALSE(pc::InterruptsEnabled());
-        pc::EnableInterrupts();
-      }
+      ASSERT_EQ(screenWriter.retraceWait, cga);
+      testing::ExpectRetraceWaits(w.write, w.cells);
     }
   }
 }

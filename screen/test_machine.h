@@ -137,6 +137,25 @@ class ScreenTest : public ::testing::Test {
   ScriptedKeys keys_;
 };
 
+// A screen action that touches video memory `cells` times: on a display
+// with the retrace wait each access waits on its own (two status reads from
+// the cycle's phase 0); on any other the action reads no port and leaves
+// the interrupt flag as it found it (here: disabled).
+inline void ExpectRetraceWaits(void (*action)(), int cells) {
+  pc::M().display.statusReads = 0;
+  if (screenWriter.retraceWait) {
+    action();
+    EXPECT_EQ(pc::M().display.statusReads, 2 * cells);
+    EXPECT_TRUE(pc::InterruptsEnabled());
+  } else {
+    pc::DisableInterrupts();
+    action();
+    EXPECT_EQ(pc::M().display.statusReads, 0);
+    EXPECT_FALSE(pc::InterruptsEnabled());
+    pc::EnableInterrupts();
+  }
+}
+
 inline std::vector<uint16_t> Typed(const std::string& text) {
   std::vector<uint16_t> words;
   for (char c : text) words.push_back(pc::host::KeyWordOf(c));

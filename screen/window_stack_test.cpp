@@ -332,18 +332,8 @@ TEST_F(WindowStackTest, OneRetraceWaitPerCellMovedOnlyOnCga) {
     const bool cga = adapter == pc::Adapter::kCga;
     for (const Action& a : actions) {
       SCOPED_TRACE(std::string(a.name) + " on adapter " + std::to_string(static_cast<int>(adapter)));
-      pc::M().display.statusReads = 0;  // from here every wait takes two reads
-      if (cga) {
-        a.run();
-        EXPECT_EQ(pc::M().display.statusReads, 2 * a.cells);
-        EXPECT_TRUE(pc::InterruptsEnabled());
-      } else {
-        pc::DisableInterrupts();
-        a.run();
-        EXPECT_EQ(pc::M().display.statusReads, 0);
-        EXPECT_FALSE(pc::InterruptsEnabled());
-        pc::EnableInterrupts();
-      }
+      ASSERT_EQ(screenWriter.retraceWait, cga);
+      testing::ExpectRetraceWaits(a.run, a.cells);
     }
   }
 }
