@@ -26,8 +26,14 @@ TEST_F(PromptsTest, MessageStandsUntilAPlainEsc) {
   const std::string barTail = Row(view.screenRows, 35, 80);
   // Enter, a letter, an extended key whose scan code is 27, then Esc.
   Script({kEnterKey, Key('q'), kExtended27Key, kF1Key, kEscKey});
+  // The message leaves the console's cursor and attribute alone.
+  screen::MoveCursor(5, 3);
+  pc::ConsoleSetTextAttr(0x4E);
   ShowMessageWaitEsc(L("Printer not ready"));
   EXPECT_TRUE(ScriptUsedUp());
+  EXPECT_EQ(pc::ConsoleWhereX(), 5);
+  EXPECT_EQ(pc::ConsoleWhereY(), 3);
+  EXPECT_EQ(pc::ConsoleTextAttr(), 0x4E);
   ASSERT_EQ(frontEnd_.snapshots.size(), 5u);
   for (const Snapshot& s : frontEnd_.snapshots) {
     // Nothing clears the row first: the bar's tail stays behind the text.
