@@ -1,7 +1,8 @@
 // Fuzz target for the readers of the embedded book: arbitrary descriptor and
 // text blocks (and, at times, a damaged fragment table) are decoded and
 // painted line by line. Every painted row must be written whole, and no row
-// but the painted one may change.
+// but the painted one may change; the cells that the text columns map must
+// show the mapped characters of the text form, and mapping paints nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
 #include "viewer/page_painter.h"
+#include "viewer/text_columns.h"
 #include "viewer/viewer_state.h"
 
 namespace {
@@ -288,6 +290,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::memcmp(Row(row - 1), probe.cells, 160) != 0 ||
         std::memcmp(Row(row + 1), probe.cells, 160) != 0)
       abort();
+
+    // Each mapped place of the text form (codes dropped) lies on its own
+    // column of the row and shows there as the text form has it.
+    TextColumns columns;
+    MapTextColumns(line, columns);
+    if (std::memcmp(first, Row(row), 160) != 0) abort();
+    if (columns.length > withoutCodes.length) abort();
+    bool used[81] = {};
+    for (int q = 1; q <= columns.length; ++q) {
+      const uint8_t column = columns.column[q];
+      if (column == 0) continue;
+      if (column > 80 || used[column]) abort();
+      used[column] = true;
+      if (PrintableChar(first[(column - 1) * 2]) != PrintableChar(withoutCodes.At(q))) abort();
+    }
   }
   view.topLine = static_cast<uint16_t>(random % (uint32_t{view.totalLines} + 1));
   DrawPage();

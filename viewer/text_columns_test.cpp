@@ -4,6 +4,7 @@
 // looked for on the painted row.
 #include "viewer/text_columns.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -146,6 +147,61 @@ TEST_F(TextColumnsTest, VerbatimRunBytesMapNothing) {
   TextColumns columns;
   MapTextColumns(1, columns);
   for (int q = 1; q <= text.length; ++q) EXPECT_EQ(columns.column[q], 0) << q;
+}
+
+// Exact places: lines whose characters repeat (runs, blanks) cannot show a
+// mapping one place off by comparing characters, so these cases name the
+// column of every place of the text form.
+TEST_F(TextColumnsTest, ExactColumnOfEveryPlace) {
+  struct Case {
+    const char* name;
+    Bytes line;
+    uint8_t leftMargin, hOffset;
+    std::vector<int> columns;  // place 1, 2, ... of the text form; 0 not shown
+  };
+  const Case cases[] = {
+      {"margin, prefix, tilde, tab", "-C-ab~c\td", 2, 0,
+       {0, 0, 0, 3, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+      {"program entry", "[X:a]bc", 0, 0, {0, 0, 0, 0, 0, 1, 2}},
+      {"scrolled: the straddling tab is blank", "a\tbc", 0, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8}},
+      {"scrolled run: the straddling run's last characters", "\x1b" + Triplet(0x1F, 'A', 3) +
+       Triplet(0x2E, 'B', 5) + Triplet(0x4F, 'C', 2), 0, 4, {0, 0, 0, 0, 0, 2, 3, 4, 5, 6}},
+      {"run across column 80", std::string("\x00", 1) + "x\x4e" "y\x05", 0, 0,
+       [] {
+         std::vector<int> v;
+         for (int i = 1; i <= 78; ++i) v.push_back(i);
+         v.push_back(79);
+         v.push_back(80);
+         v.push_back(0), v.push_back(0), v.push_back(0);
+         return v;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeBook({c.line}, c.leftMargin);
+    view.hOffset = c.hOffset;
+    TextColumns columns;
+    MapTextColumns(1, columns);
+    ASSERT_EQ(columns.length, c.columns.size());
+    for (size_t q = 1; q <= c.columns.size(); ++q)
+      EXPECT_EQ(columns.column[q], c.columns[q - 1]) << "place " << q;
+  }
+}
+
+// Mapping walks the line as the painter does but paints nothing.
+TEST_F(TextColumnsTest, MappingLeavesTheScreenAlone) {
+  MakeBook({"abc\tdef", "\x1b" + Triplet(0x1F, 'A', 90)}, 4);
+  DrawLine(1, kRow);
+  const pc::ScreenView before = pc::ViewScreen();
+  const std::vector<uint8_t> cells(before.cells, before.cells + 160 * 25);
+  for (uint8_t h : {0, 3, 50}) {
+    view.hOffset = h;
+    TextColumns columns;
+    MapTextColumns(1, columns);
+    MapTextColumns(2, columns);
+  }
+  const pc::ScreenView after = pc::ViewScreen();
+  EXPECT_TRUE(std::equal(cells.begin(), cells.end(), after.cells));
 }
 
 TEST_F(TextColumnsTest, LinesOutsideTheBookMapNothing) {
