@@ -1,7 +1,8 @@
 // Whole-program scenarios of the search on the headless front end: F, the
-// text and the range answer from the main loop, the recoloured match, the
-// rule by which Enter repeats a search (F10 keeps it, another key ends it),
-// Esc at the range question, and Esc while a whole-book search of the largest
+// text and the range answer from the main loop, the match rows and the
+// recoloured cells behind colour codes and hidden prefixes, the rule by which
+// Enter repeats a search (F10 keeps it, another key ends it), Esc at the text
+// and at the range question, and Esc while a whole-book search of the largest
 // book runs.
 #include <gtest/gtest.h>
 
@@ -141,6 +142,80 @@ TEST_F(SearchScenarioTest, EmptyTextFailsAndThenRDoesNothing) {
   // Only the search itself waited out its failure message.
   EXPECT_EQ(run.result.delayedMs, 1500u);
   EXPECT_EQ(run.result.snapshots.back().FindRow("line 1 "), 2);
+}
+
+// A packed book whose "great" stands on line 5 with a bold code inside the
+// word, on line 11 behind a program entry's hidden prefix, on line 500 behind
+// a screen-only line's hidden marker, and twice on line 600.
+bookmake::Book GreatBook() {
+  bookmake::Book book;
+  bookmake::SetTitle(book, "Great");
+  book.leftMargin = 2;
+  for (int i = 1; i <= 620; ++i) {
+    std::string text = "line " + std::to_string(i);
+    if (i == 5) text = "the Gr\x06" "ea\x05" "t hall";
+    if (i == 11) text = "[X:GO]run the great program";
+    if (i == 500) text = "-C-GREAT on screen only";
+    if (i == 600) text = "great and great";
+    bookmake::AddPlainLine(book, text);
+  }
+  return book;
+}
+
+TEST_F(SearchScenarioTest, MatchRowsAndFoundCellsBehindCodesAndHiddenPrefixes) {
+  Build(GreatBook());
+  const host::Script script = Search("gReAt", host::KeyWordOf('g'))  // 8: line 5
+                              + host::Key(host::kEnter)               // 9: line 11
+                              + host::Key(host::kEnter)               // 10: line 500
+                              + host::Key(host::kEnter)               // 11: line 600
+                              + host::Key(host::kEnter)               // 12: no second match
+                              + host::Key(host::KeyWordOf('q'));
+  const host::ScenarioRun run = Play(script);
+  ASSERT_TRUE(run.result.Exited(0));
+  const auto& shots = run.result.snapshots;
+  ASSERT_EQ(shots.size(), 13u);
+  // Line 5 on row 6 below line 1; the code takes no column.
+  EXPECT_EQ(shots[8].Text(3, 2, 6), "line 1");
+  EXPECT_EQ(shots[8].Text(3, 6, 14), "the Great hall");
+  EXPECT_EQ(Marked(shots[8], 6), Span(7, 5));
+  // Line 11 on row 12 below line 1; the entry's "[X:GO]" is not shown.
+  EXPECT_EQ(shots[9].Text(3, 2, 6), "line 1");
+  EXPECT_EQ(shots[9].Text(3, 12, 21), "run the great program");
+  EXPECT_EQ(Marked(shots[9], 12), Span(11, 5));
+  // Line 500 on row 12 below line 490; "-C-" is not shown.
+  EXPECT_EQ(shots[10].Text(3, 2, 8), "line 490");
+  EXPECT_EQ(shots[10].Text(3, 12, 20), "GREAT on screen only");
+  EXPECT_EQ(Marked(shots[10], 12), Span(3, 5));
+  // Line 600: only the first of its two.
+  EXPECT_EQ(shots[11].Text(3, 12, 15), "great and great");
+  EXPECT_EQ(Marked(shots[11], 12), Span(3, 5));
+  // The next repeat starts at line 601 and fails; the page is not drawn
+  // again, so the window and its marked cells stay.
+  EXPECT_EQ(run.result.delayedMs, 1500u);
+  EXPECT_EQ(shots[12].Text(3, 12, 15), "great and great");
+  EXPECT_EQ(Marked(shots[12], 12), Span(3, 5));
+  EXPECT_EQ(shots[12].Text(1, 25, 4), " L: ");
+}
+
+TEST_F(SearchScenarioTest, EscAtTheTextChangesNothingAndEnterThenDoesNothing) {
+  Build(AppleBook());
+  const host::Script script = Search("apple")                                 // 8: line 30
+                              + host::Key(host::KeyWordOf('f')) + host::Keys("line 7") +
+                              host::Key(host::kEsc)                           // 16: Esc
+                              + host::Key(host::kEnter)                       // 17: nothing
+                              + host::Key(host::KeyWordOf('r'))               // 18: line 60
+                              + host::Key(host::KeyWordOf('q'));
+  const host::ScenarioRun run = Play(script);
+  ASSERT_TRUE(run.result.Exited(0));
+  const auto& shots = run.result.snapshots;
+  ASSERT_EQ(shots.size(), 19u);
+  EXPECT_EQ(shots[8].FindRow("an Apple on line 30"), 12);
+  EXPECT_EQ(shots[16].FindRow("an Apple on line 30"), 12);
+  EXPECT_EQ(shots[16].Text(1, 25, 4), " L: ");
+  EXPECT_EQ(shots[17].FindRow("an Apple on line 30"), 12);
+  // The text stayed "apple": R goes on from line 31.
+  EXPECT_EQ(shots[18].FindRow("an Apple on line 60"), 12);
+  EXPECT_EQ(run.result.delayedMs, 0u);
 }
 
 // The largest book: 16,800 lines. The answer to the range question and an
