@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,7 +34,8 @@ void NoteExit() {
 
 // Shows the first bytes of the book's descriptor, then echoes keys: q ends
 // with exit code 3, Esc returns, F1 writes "F1", g runs a "long operation"
-// that polls the keyboard and stops on Esc, o writes to standard output.
+// that polls the keyboard and stops on Esc, h hides the cursor and turns
+// blinking off, o writes to standard output.
 void EchoProgram() {
   ConsoleInit();
   SetExitHandler(NoteExit);
@@ -57,6 +59,14 @@ void EchoProgram() {
           break;
         }
       }
+    } else if (!extended && k == 'h') {
+      Registers r;
+      r.ax = 0x0100;  // cursor off
+      r.cx = 0x2000;
+      Interrupt(0x10, r);
+      r.ax = 0x1003;  // bit 7: bright backgrounds
+      r.bx = 0x0000;
+      Interrupt(0x10, r);
     } else if (!extended && k == 'o') {
       StdOutWrite("to stdout\r\n");
       ConsoleDelay(250);
@@ -100,6 +110,29 @@ TEST_F(HeadlessTest, ScreenAtEveryWaitPointAndTheExitCode) {
   EXPECT_EQ(r.snapshots[3].Text(1, 3, 4), "abF1");
   EXPECT_EQ(r.final.Text(1, 3, 5), "abF1 ");
   EXPECT_EQ(r.stepsDelivered, 4);
+}
+
+TEST_F(HeadlessTest, SnapshotsCarryAttributesCursorAndBiosState) {
+  ScenarioRun run = RunScenario(scenario, Keys("h") + Key(kEsc), EchoProgram);
+  ASSERT_EQ(run.result.snapshots.size(), 2u);
+  const Snapshot& before = run.result.snapshots[0];
+  const Snapshot& after = run.result.snapshots[1];
+  ASSERT_EQ(before.attrs.size(), 25u);
+  ASSERT_EQ(before.attrs[1].size(), 80u);
+  EXPECT_EQ(before.attrs[1][2], 0x1E);  // row 2, column 3
+  EXPECT_EQ(before.attrs[1][1], 0x07);
+  EXPECT_EQ(before.text[0], std::string(80, ' '));
+  EXPECT_TRUE(before.cursorVisible);
+  EXPECT_EQ(before.cursorStart, 6);
+  EXPECT_EQ(before.cursorEnd, 7);
+  EXPECT_TRUE(before.blinkEnabled);
+  EXPECT_FALSE(before.mono);
+  EXPECT_FALSE(after.cursorVisible);
+  EXPECT_FALSE(after.blinkEnabled);
+  EXPECT_EQ(after.cursorRow, 3);
+  const std::string screen = after.Screen();
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25);
+  EXPECT_EQ(screen.rfind("\n  Title ╔═╗", 82), 80u);  // row 2 follows row 1's line end
 }
 
 TEST_F(HeadlessTest, TheRunEndsWhenTheScriptIsUsedUp) {
