@@ -17,7 +17,7 @@ void Answer(Registers& r, uint16_t error) {
 void ResizeBlockService(Registers& r) {
   uint16_t largest = 0;
   const uint16_t error = dos::ResizeBlock(r.es, r.bx, &largest);
-  if (error == 8) r.bx = largest;
+  if (error == dos::kNotEnoughMemory) r.bx = largest;
   Answer(r, error);
 }
 
@@ -30,8 +30,8 @@ void DosInterrupt(Registers& r) {
       break;
     case 0x4C:  // terminate with exit code AL
       dos::Terminate(r.AL());
-    default:  // not offered yet: AX=1, invalid function
-      Answer(r, 1);
+    default:  // not offered yet
+      Answer(r, dos::kInvalidFunction);
       break;
   }
 }

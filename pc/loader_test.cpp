@@ -242,6 +242,17 @@ TEST_F(LoaderTest, ResizeThroughTheDosInterrupt) {
   r.bx = Layout().blockParagraphs;
   Interrupt(0x21, r);
   EXPECT_FALSE(r.carry);
+  EXPECT_EQ(r.ax, 0x4A00);
+  // Not a block: error 9; a service not offered: error 1.
+  r.es = 0x1234;
+  Interrupt(0x21, r);
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.ax, dos::kInvalidBlock);
+  r.ax = 0x6C00;
+  r.carry = false;
+  Interrupt(0x21, r);
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.ax, dos::kInvalidFunction);
 }
 
 TEST_F(LoaderTest, HeapIsFirstFitWithItsTopAtTheHighestBlock) {

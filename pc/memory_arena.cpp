@@ -11,10 +11,6 @@
 namespace pc {
 namespace {
 
-constexpr uint16_t kErrorArenaTrashed = 7;
-constexpr uint16_t kErrorNotEnoughMemory = 8;
-constexpr uint16_t kErrorBadBlock = 9;
-
 bool ValidType(uint8_t type) {
   return type == 'M' || type == 'Z';
 }
@@ -80,8 +76,8 @@ namespace dos {
 // can, and the answer is error 8 with the largest size possible.
 uint16_t ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t* largestAvailable) {
   const uint16_t mcb = FindMcb(segment);
-  if (mcb == 0) return kErrorBadBlock;
-  if (mcb == 1) return kErrorArenaTrashed;
+  if (mcb == 0) return kInvalidBlock;
+  if (mcb == 1) return kArenaTrashed;
   Mcb m = ReadMcb(mcb);
   // Free blocks behind this one join the space it may use.
   const uint16_t ownSize = m.paragraphs;
@@ -94,7 +90,7 @@ uint16_t ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t* largestAva
     const Mcb n = ReadMcb(next);
     if (n.owner == 0 && ValidType(n.type)) {
       const uint32_t span = uint32_t{ownSize} + n.paragraphs + 1;
-      if (mcb + 1 + span > kMemoryTopSegment) return kErrorArenaTrashed;
+      if (mcb + 1 + span > kMemoryTopSegment) return kArenaTrashed;
       available = static_cast<uint16_t>(span);
       endType = n.type;
     }
@@ -103,7 +99,7 @@ uint16_t ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t* largestAva
   uint16_t wanted = paragraphs;
   if (wanted > available) {
     if (largestAvailable != nullptr) *largestAvailable = available;
-    error = kErrorNotEnoughMemory;
+    error = kNotEnoughMemory;
     wanted = available;
   }
   if (wanted == ownSize && error == 0) return 0;

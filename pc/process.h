@@ -13,7 +13,7 @@
 
 namespace pc {
 
-constexpr uint16_t kResidentParagraphs = 0x88;   // program prefix and resident part
+constexpr uint16_t kResidentParagraphs = 0x88;  // program prefix and resident part
 constexpr uint32_t kDescriptorBytes = 36960;
 constexpr uint32_t kTextBytes = 64512;
 constexpr uint32_t kFragmentTableBytes = 128 * 7;
@@ -32,8 +32,8 @@ struct ProgramImage {
 struct ProgramLayout {
   uint16_t pspSegment = 0;
   uint16_t environmentSegment = 0;
-  uint16_t blockParagraphs = 0;    // the program's memory block, sized once at load
-  FarPtr imageStart;               // first byte behind the resident part
+  uint16_t blockParagraphs = 0;  // the program's memory block, sized once at load
+  FarPtr imageStart;             // first byte behind the resident part
   FarPtr bookDescriptor;
   FarPtr bookText;
   FarPtr fragmentTable;
@@ -47,13 +47,13 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
 const ProgramLayout& Layout();
 
 // The program's heap: the window stack's records and saved cells.
-FarPtr HeapAlloc(uint16_t bytes);        // {0,0} when the heap cannot supply it
+FarPtr HeapAlloc(uint16_t bytes);  // {0,0} when the heap cannot supply it
 void HeapFree(FarPtr block, uint16_t bytes);
-FarPtr HeapTop();                        // the top of the heap in use
+FarPtr HeapTop();  // the top of the heap in use
 
 // The command line as DOS gives it (program prefix tail split at blanks).
 int ArgumentCount();
-std::string Argument(int i);             // 1-based
+std::string Argument(int i);  // 1-based
 
 // Exit handlers: one installed handler; each reinstalls the one it replaced.
 using ExitHandler = void (*)();
@@ -72,6 +72,12 @@ struct ProcessEnded {
 struct ScriptEnded {};
 
 namespace dos {
+// The DOS error codes that the services here answer (in AX, with the carry set).
+constexpr uint16_t kInvalidFunction = 1;
+constexpr uint16_t kArenaTrashed = 7;
+constexpr uint16_t kNotEnoughMemory = 8;
+constexpr uint16_t kInvalidBlock = 9;
+
 // DOS 4Ch: terminate with an exit code; the exit handlers do not run.
 [[noreturn]] void Terminate(uint8_t code);
 // DOS 4Ah: resize a memory block; answers the DOS error code (0 success).
