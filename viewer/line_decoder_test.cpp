@@ -14,71 +14,20 @@
 #include "pc/process.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
+#include "viewer/hand_made_book_test.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
 namespace {
 
-using Bytes = std::string;  // raw bytes of a stored line, without its CR
-
-// A book built by hand in machine memory: the descriptor, the text block and
-// the fragment table in conventional memory, unused bytes filled as the book
-// maker fills them, lines appended one by one.
-class DecoderBook : public ::testing::Test {
+// A book built by hand in machine memory, on a 25-row screen.
+class DecoderBook : public ::testing::Test, protected HandMadeBook {
  protected:
-  void SetUp() override {
-    machine = pc::NewMachine(pc::MachineConfig{});
-    pc::Bind(machine.get());
-    screen::ScreenUnitInit();
-    ViewerStateInit();
-    LineDecoderInit();
-    info = reinterpret_cast<BookDescriptor*>(pc::Host({0x1000, 0}));
-    text = reinterpret_cast<BookText*>(pc::Host({0x1910, 0}));
-    fragments = reinterpret_cast<FragmentTable*>(pc::Host({0x2900, 0}));
-    std::fill_n(reinterpret_cast<uint8_t*>(info), kDescriptorBytes, kUnusedFill);
-    std::fill_n(text->bytes, kTextBytes, ' ');
-    for (int i = 0; i < kFragmentCount; ++i) SetSlot(fragments->entries[i], MakeLen("xy"));
-    SetFragment(127, "th");
-    SetFragment(128, "and");
-    SetFragment(129, "tion");
-    SetFragment(130, "ABCDEF");
-    info->leftMargin = 0;
-    info->packed = 1;
-    info->lineCount.Set(0);
-    view.bookInfo = info;
-    view.bookText = text;
-    view.fragmentTable = fragments;
-    next = 0;
-  }
+  void SetUp() override { StartBook(25); }
   void TearDown() override { pc::Bind(nullptr); }
 
-  void SetFragment(int code, std::string_view s) {
-    SetSlot(fragments->entries[code - kFirstFragmentCode], MakeLen(s));
-  }
-  // Appends a line and its CR; answers its number.
-  uint16_t AddLine(const Bytes& bytes) {
-    uint16_t n = static_cast<uint16_t>(info->lineCount.Get() + 1);
-    info->lineOffset[n - 1].Set(static_cast<uint16_t>(next));
-    for (char c : bytes) text->bytes[next++] = static_cast<uint8_t>(c);
-    text->bytes[next++] = kCR;
-    info->lineCount.Set(n);
-    view.totalLines = n;
-    return n;
-  }
   std::string Text(uint16_t n, bool keepCodes) { return ToStd(GetLineText(n, keepCodes)); }
-
-  std::unique_ptr<pc::Machine> machine;
-  BookDescriptor* info = nullptr;
-  BookText* text = nullptr;
-  FragmentTable* fragments = nullptr;
-  uint32_t next = 0;
 };
-
-Bytes B(std::initializer_list<int> bytes) {
-  Bytes s;
-  for (int b : bytes) s.push_back(static_cast<char>(b));
-  return s;
-}
 
 struct TextCase {
   const char* name;

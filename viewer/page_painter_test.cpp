@@ -13,13 +13,12 @@
 #include "pc/machine_state.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
+#include "viewer/hand_made_book_test.h"
 #include "viewer/line_decoder.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
 namespace {
-
-using Bytes = std::string;  // raw bytes of a stored line, without its CR
 
 constexpr uint8_t kSentinelChar = '@';
 constexpr uint8_t kSentinelAttr = 0x5A;
@@ -27,11 +26,6 @@ constexpr uint8_t kRow = 10;
 const std::string kRight = "\xAF";
 const std::string kLeft = "\xAE";
 
-Bytes B(std::initializer_list<int> bytes) {
-  Bytes s;
-  for (int b : bytes) s.push_back(static_cast<char>(b));
-  return s;
-}
 std::string Pad80(const std::string& s) {
   return (s + std::string(80, ' ')).substr(0, 80);
 }
@@ -51,51 +45,20 @@ struct RowCase {
 // A book built by hand in machine memory, a screen filled with a sentinel
 // cell, and readers of the painted rows: the characters, and the attributes
 // as letters (n normal, b bold, i italic, u underline, '?' any other).
-class PaintBook : public ::testing::TestWithParam<int> {
+class PaintBook : public ::testing::TestWithParam<int>, protected HandMadeBook {
  protected:
   void SetUp() override { Start(25); }
   void TearDown() override { pc::Bind(nullptr); }
 
   void Start(int rows) {
-    pc::MachineConfig config;
-    config.rows = rows;
-    machine = pc::NewMachine(config);
-    pc::Bind(machine.get());
-    screen::ScreenUnitInit();
-    ViewerStateInit();
-    LineDecoderInit();
-    info = reinterpret_cast<BookDescriptor*>(pc::Host({0x1000, 0}));
-    text = reinterpret_cast<BookText*>(pc::Host({0x1910, 0}));
-    fragments = reinterpret_cast<FragmentTable*>(pc::Host({0x2900, 0}));
-    std::fill_n(reinterpret_cast<uint8_t*>(info), kDescriptorBytes, kUnusedFill);
-    std::fill_n(text->bytes, kTextBytes, ' ');
-    for (int i = 0; i < kFragmentCount; ++i) SetSlot(fragments->entries[i], MakeLen("xy"));
-    SetSlot(fragments->entries[0], MakeLen("th"));      // 127
-    SetSlot(fragments->entries[1], MakeLen("and"));     // 128
-    SetSlot(fragments->entries[2], MakeLen("tion"));    // 129
-    SetSlot(fragments->entries[3], MakeLen("ABCDEF"));  // 130
-    info->packed = 1;
-    info->lineCount.Set(0);
-    view.bookInfo = info;
-    view.bookText = text;
-    view.fragmentTable = fragments;
+    StartBook(rows);
     view.screenRows = static_cast<uint8_t>(rows);
     SetMargin(0);
-    next = 0;
     FillScreen();
   }
   void SetMargin(uint8_t margin) {
     info->leftMargin = margin;
     view.marginString = Repeat(' ', margin > 80 ? 80 : margin);
-  }
-  uint16_t AddLine(const Bytes& bytes) {
-    uint16_t n = static_cast<uint16_t>(info->lineCount.Get() + 1);
-    info->lineOffset[n - 1].Set(static_cast<uint16_t>(next));
-    for (char c : bytes) text->bytes[next++] = static_cast<uint8_t>(c);
-    text->bytes[next++] = kCR;
-    info->lineCount.Set(n);
-    view.totalLines = n;
-    return n;
   }
   uint8_t* Cell(int x, int y) {
     return pc::Host({screen::screenWriter.videoSegment, screen::CellAddress(x, y)});
@@ -149,12 +112,6 @@ class PaintBook : public ::testing::TestWithParam<int> {
       EXPECT_EQ(RowAttrs(kRow), c.attrs.empty() ? Rep(80, 'n') : Pad80(c.attrs));
     }
   }
-
-  std::unique_ptr<pc::Machine> machine;
-  BookDescriptor* info = nullptr;
-  BookText* text = nullptr;
-  FragmentTable* fragments = nullptr;
-  uint32_t next = 0;
 };
 
 TEST_F(PaintBook, KindsOfLineAndMargins) {
