@@ -105,14 +105,14 @@ uint8_t CodeAttr(uint8_t b) {
 // Walks the line's pieces until more than hOffset columns lie behind (or the
 // line ends). Colour codes passed over leave the attribute as it is.
 void SkipToHorizontalOffset(LineWalk& walk, bool fragments) {
-  while (TextByteAt(walk.position) != kCR && walk.width <= view.hOffset) {
+  for (uint8_t b = TextByteAt(walk.position); b != kCR && walk.width <= view.hOffset;
+       b = TextByteAt(walk.position)) {
     if (decoder.isRunLine) {
       ReadRunTriplet(walk.position);
       walk.width += decoder.runCount;
       walk.textPos += decoder.runCount;
     } else {
       // Display width and text form differ only at "~", which takes no column.
-      const uint8_t b = TextByteAt(walk.position);
       const uint32_t chars = TextChars(b, fragments);
       if (b != kSectionMark) walk.width += chars;
       walk.textPos += chars;
