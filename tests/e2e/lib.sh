@@ -162,9 +162,21 @@ e2e_expect_terminal_restored() {
   [ "$flags" = "0 1 0" ] || e2e_fail "terminal not given back (alternate, cursor, keypad: $flags)"
 }
 
-# Fails unless row n equals the text (trailing blanks ignored).
+# Waits until row n equals the text (trailing blanks ignored): for screens
+# that change after a resize, which the terminal presents a moment later.
+e2e_wait_row() {
+  local row=$1 text=$2 timeout=${3:-$E2E_TIMEOUT} deadline got
+  deadline=$(e2e_deadline_ms "$timeout")
+  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
+    got=$(e2e_row "$row" | sed 's/ *$//')
+    [ "$got" = "$text" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "row $row is '$got', expected '$text' (waited ${timeout}s)"
+}
+
+# Fails unless row n equals the text (trailing blanks ignored) within a
+# moment: a screen is presented in pieces that tmux may take in one by one.
 e2e_expect_row() {
-  local got
-  got=$(e2e_row "$1" | sed 's/ *$//')
-  [ "$got" = "$2" ] || e2e_fail "row $1 is '$got', expected '$2'"
+  e2e_wait_row "$1" "$2" 3
 }

@@ -67,8 +67,12 @@ flag=$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{cursor_flag}')
 e2e_keys w
 e2e_wait_for "work "
 first=$(e2e_row 22 | awk '{ print $2 }')
-sleep 0.5
-second=$(e2e_row 22 | awk '{ print $2 }')
+deadline=$(e2e_deadline_ms "$E2E_TIMEOUT")
+second=$first
+while [ "$second" -le "$first" ] && [ "$(e2e_now_ms)" -le "$deadline" ]; do
+  sleep 0.1
+  second=$(e2e_row 22 | awk '{ print $2 }')
+done
 [ "$second" -gt "$first" ] || e2e_fail "no progress shown during long work ($first, then $second)"
 e2e_keys Escape
 e2e_wait_for "stopped"
@@ -78,10 +82,8 @@ e2e_wait_for "delayed"
 
 # --- A smaller terminal shows the top left part; grown again, everything.
 e2e_tmux resize-window -t e2e -x 40 -y 12
-sleep 0.3
 e2e_wait_for "terminal probe"
-row=$(e2e_row 12 | sed 's/ *$//')
-[ "$row" = "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ   x0 x1 x2 x3 x4 x5 x6" ] || e2e_fail "40x12 row 12 is '$row'"
+e2e_wait_row 12 "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ   x0 x1 x2 x3 x4 x5 x6"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_for "corner"
 e2e_expect_row 25 "last row                                                                corner"
