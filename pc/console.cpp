@@ -73,7 +73,7 @@ uint16_t GetCell(uint8_t column, uint8_t row) {
 }
 
 uint16_t Blank() {
-  return static_cast<uint16_t>((C().textAttr << 8) | ' ');
+  return static_cast<uint16_t>((C().attribute << 8) | ' ');
 }
 
 void BlankRow(uint8_t row) {
@@ -114,7 +114,7 @@ void PutChar(uint8_t ch) {
       x = C().windowLeft;
       break;
     default:
-      PutCell(x, y, static_cast<uint16_t>((C().textAttr << 8) | ch));
+      PutCell(x, y, static_cast<uint16_t>((C().attribute << 8) | ch));
       ++x;
       if (x > C().windowRight) {
         x = C().windowLeft;
@@ -181,9 +181,9 @@ void ConsoleInit() {
   }
   ConsoleState& c = C();
   FullWindow();
-  c.textAttr = static_cast<uint8_t>(GetCell(CursorColumnAbs(), CursorRowAbs()) >> 8) & 0x7F;
-  c.startAttr = c.textAttr;
-  c.lastMode = ModeFound();
+  c.attribute = static_cast<uint8_t>(GetCell(CursorColumnAbs(), CursorRowAbs()) >> 8) & 0x7F;
+  c.startAttr = c.attribute;
+  c.mode = ModeFound();
   c.retraceWait = RetraceWaitRule();
   c.breakCheck = true;
   c.pendingScan = 0;
@@ -229,18 +229,18 @@ void ConsoleWriteChar(uint8_t ch) {
   ConsoleWrite(&ch, 1);
 }
 
-void ConsoleGotoXY(uint8_t x, uint8_t y) {
+void ConsoleSetCursor(uint8_t x, uint8_t y) {
   const int column = C().windowLeft + x - 1;
   const int row = C().windowTop + y - 1;
   if (x < 1 || y < 1 || column > C().windowRight || row > C().windowBottom) return;
   SetCursorAbs(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
 }
 
-uint8_t ConsoleWhereX() {
+uint8_t ConsoleCursorColumn() {
   return static_cast<uint8_t>(CursorColumnAbs() - C().windowLeft + 1);
 }
 
-uint8_t ConsoleWhereY() {
+uint8_t ConsoleCursorRow() {
   return static_cast<uint8_t>(CursorRowAbs() - C().windowTop + 1);
 }
 
@@ -273,16 +273,16 @@ void ConsoleClear() {
   SetCursorAbs(C().windowLeft, C().windowTop);
 }
 
-uint8_t ConsoleTextAttr() {
-  return C().textAttr;
+uint8_t ConsoleAttribute() {
+  return C().attribute;
 }
 
-void ConsoleSetTextAttr(uint8_t attr) {
-  C().textAttr = attr;
+void ConsoleSetAttribute(uint8_t attr) {
+  C().attribute = attr;
 }
 
 void ConsoleSetForeground(uint8_t colour) {
-  C().textAttr = static_cast<uint8_t>((C().textAttr & 0x70) | (colour & 0x0F));
+  C().attribute = static_cast<uint8_t>((C().attribute & 0x70) | (colour & 0x0F));
 }
 
 // Mode 3 or 7 through the BIOS, then the 8x8 font when asked for (where the
@@ -298,14 +298,14 @@ void ConsoleTextMode(uint16_t mode) {
     f.bx = 0x0000;
     Interrupt(0x10, f);
   }
-  C().textAttr = C().startAttr;
+  C().attribute = C().startAttr;
   FullWindow();
   C().retraceWait = RetraceWaitRule();
-  C().lastMode = ModeFound();
+  C().mode = ModeFound();
 }
 
-uint16_t ConsoleLastMode() {
-  return C().lastMode;
+uint16_t ConsoleCurrentMode() {
+  return C().mode;
 }
 
 void ConsoleDelay(unsigned milliseconds) {

@@ -25,20 +25,20 @@ void ConsoleWrite(std::string_view text);        // CR, LF, BS, BEL act; scrolls
 void ConsoleWrite(const uint8_t* text, std::size_t count);
 void ConsoleWriteChar(uint8_t ch);
 
-void ConsoleGotoXY(uint8_t x, uint8_t y);        // window-relative; outside: no move
-uint8_t ConsoleWhereX();
-uint8_t ConsoleWhereY();
+void ConsoleSetCursor(uint8_t x, uint8_t y);        // window-relative; outside: no move
+uint8_t ConsoleCursorColumn();
+uint8_t ConsoleCursorRow();
 void ConsoleSetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2);  // absolute, 1-based
 void ConsoleInsertLine();
 void ConsoleDeleteLine();
 void ConsoleClear();                              // the window, in the text attribute; cursor home
 
-uint8_t ConsoleTextAttr();
-void ConsoleSetTextAttr(uint8_t attr);
+uint8_t ConsoleAttribute();
+void ConsoleSetAttribute(uint8_t attr);
 void ConsoleSetForeground(uint8_t colour);        // keeps the background, clears bit 7
 
 void ConsoleTextMode(uint16_t mode);              // mode 3 or 7, optionally + kFont8x8
-uint16_t ConsoleLastMode();                       // the mode (with kFont8x8) last set or found
+uint16_t ConsoleCurrentMode();                       // the mode (with kFont8x8) last set or found
 
 void ConsoleDelay(unsigned milliseconds);
 void ConsoleSetRetraceWait(bool on);

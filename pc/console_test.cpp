@@ -68,20 +68,20 @@ TEST_F(ConsoleTest, InitTakesTheAttributeUnderTheCursorWithoutBit7) {
   r.dx = 0x0409;
   Interrupt(0x10, r);
   ConsoleInit();
-  EXPECT_EQ(ConsoleTextAttr(), 0x1E);
-  EXPECT_EQ(ConsoleWhereX(), 10);
-  EXPECT_EQ(ConsoleWhereY(), 5);
-  EXPECT_EQ(ConsoleLastMode(), 3);
+  EXPECT_EQ(ConsoleAttribute(), 0x1E);
+  EXPECT_EQ(ConsoleCursorColumn(), 10);
+  EXPECT_EQ(ConsoleCursorRow(), 5);
+  EXPECT_EQ(ConsoleCurrentMode(), 3);
 }
 
 TEST_F(ConsoleTest, WritesInTheAttributeAndTheControlCharactersAct) {
-  ConsoleSetTextAttr(0x1F);
+  ConsoleSetAttribute(0x1F);
   ConsoleWrite("abc\bX\r\nline2\a");
   EXPECT_EQ(Row(1, 1, 4), "abX ");
   EXPECT_EQ(Row(2, 1, 5), "line2");
   EXPECT_EQ(AttrAt(1, 1), 0x1F);
-  EXPECT_EQ(ConsoleWhereX(), 6);
-  EXPECT_EQ(ConsoleWhereY(), 2);
+  EXPECT_EQ(ConsoleCursorColumn(), 6);
+  EXPECT_EQ(ConsoleCursorRow(), 2);
   EXPECT_EQ(ConsoleBellCount(), 1u);
   // The console cursor is the BIOS cursor.
   EXPECT_EQ(ViewScreen().cursorColumn, 6);
@@ -95,16 +95,16 @@ TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindowOnly) {
                 0x0700 | '.');
   }
   ConsoleSetWindow(11, 3, 20, 5);  // 10 columns, 3 rows
-  EXPECT_EQ(ConsoleWhereX(), 1);
-  EXPECT_EQ(ConsoleWhereY(), 1);
-  ConsoleSetTextAttr(0x2E);
+  EXPECT_EQ(ConsoleCursorColumn(), 1);
+  EXPECT_EQ(ConsoleCursorRow(), 1);
+  ConsoleSetAttribute(0x2E);
   ConsoleClear();
   ConsoleWrite("0123456789ABCDEFGHIJ");
   // 20 characters fill rows 3 and 4 and the cursor wraps to row 5.
   EXPECT_EQ(Row(3, 11, 20), "0123456789");
   EXPECT_EQ(Row(4, 11, 20), "ABCDEFGHIJ");
-  EXPECT_EQ(ConsoleWhereX(), 1);
-  EXPECT_EQ(ConsoleWhereY(), 3);
+  EXPECT_EQ(ConsoleCursorColumn(), 1);
+  EXPECT_EQ(ConsoleCursorRow(), 3);
   ConsoleWrite("\r\nabc\r\nxyz");
   // 20 characters fill rows 3 and 4 and wrap to row 5; each line end then
   // scrolls the window up by one.
@@ -116,26 +116,26 @@ TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindowOnly) {
   EXPECT_EQ(Row(3, 1, 10), std::string(10, '.'));
   EXPECT_EQ(Row(3, 21, 80), std::string(60, '.'));
   EXPECT_EQ(AttrAt(20, 5), 0x2E);
-  EXPECT_EQ(ConsoleWhereX(), 4);
-  EXPECT_EQ(ConsoleWhereY(), 3);
+  EXPECT_EQ(ConsoleCursorColumn(), 4);
+  EXPECT_EQ(ConsoleCursorRow(), 3);
 }
 
 TEST_F(ConsoleTest, GotoOutsideTheWindowDoesNotMove) {
   ConsoleSetWindow(1, 2, 80, 24);
-  ConsoleGotoXY(5, 6);
+  ConsoleSetCursor(5, 6);
   EXPECT_EQ(ViewScreen().cursorRow, 7);
-  ConsoleGotoXY(81, 1);
-  ConsoleGotoXY(1, 24);
-  ConsoleGotoXY(0, 3);
-  EXPECT_EQ(ConsoleWhereX(), 5);
-  EXPECT_EQ(ConsoleWhereY(), 6);
+  ConsoleSetCursor(81, 1);
+  ConsoleSetCursor(1, 24);
+  ConsoleSetCursor(0, 3);
+  EXPECT_EQ(ConsoleCursorColumn(), 5);
+  EXPECT_EQ(ConsoleCursorRow(), 6);
 }
 
 TEST_F(ConsoleTest, InsertAndDeleteLineInsideTheWindow) {
   ConsoleSetWindow(1, 2, 80, 5);
   ConsoleWrite("one\r\ntwo\r\nthree\r\nfour");
-  ConsoleSetTextAttr(0x30);
-  ConsoleGotoXY(3, 2);
+  ConsoleSetAttribute(0x30);
+  ConsoleSetCursor(3, 2);
   ConsoleInsertLine();
   EXPECT_EQ(Row(2, 1, 5), "one  ");
   EXPECT_EQ(Row(3, 1, 5), "     ");
@@ -143,7 +143,7 @@ TEST_F(ConsoleTest, InsertAndDeleteLineInsideTheWindow) {
   EXPECT_EQ(Row(4, 1, 5), "two  ");
   EXPECT_EQ(Row(5, 1, 5), "three");
   EXPECT_EQ(Row(6, 1, 5), "     ");  // "four" left the window; row 6 untouched
-  ConsoleGotoXY(1, 1);
+  ConsoleSetCursor(1, 1);
   ConsoleDeleteLine();
   EXPECT_EQ(Row(2, 1, 5), "     ");
   EXPECT_EQ(Row(3, 1, 5), "two  ");
@@ -166,21 +166,21 @@ TEST_F(ConsoleTest, InsertAndDeleteLineInsideTheWindow) {
 TEST_F(ConsoleTest, ClearBlanksTheWindowAndHomesTheCursor) {
   ConsoleWrite("keep");
   ConsoleSetWindow(10, 10, 20, 12);
-  ConsoleSetTextAttr(0x47);
+  ConsoleSetAttribute(0x47);
   ConsoleWrite("x");
   ConsoleClear();
   EXPECT_EQ(Row(1, 1, 4), "keep");
   EXPECT_EQ(AttrAt(10, 10), 0x47);
   EXPECT_EQ(AttrAt(20, 12), 0x47);
   EXPECT_EQ(AttrAt(21, 12), 0x07);
-  EXPECT_EQ(ConsoleWhereX(), 1);
+  EXPECT_EQ(ConsoleCursorColumn(), 1);
   EXPECT_EQ(ViewScreen().cursorColumn, 10);
 }
 
 TEST_F(ConsoleTest, SetForegroundKeepsTheBackgroundAndClearsBit7) {
-  ConsoleSetTextAttr(0x9E);
+  ConsoleSetAttribute(0x9E);
   ConsoleSetForeground(15);
-  EXPECT_EQ(ConsoleTextAttr(), 0x1F);
+  EXPECT_EQ(ConsoleAttribute(), 0x1F);
 }
 
 TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheScanCode) {
@@ -217,7 +217,7 @@ void CountingHandler() {
 TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
   handlerRuns = 0;
   SetExitHandler(CountingHandler);
-  ConsoleGotoXY(1, 3);
+  ConsoleSetCursor(1, 3);
   frontEnd.keys = {kBreak};
   try {
     ConsoleReadKey();
@@ -226,8 +226,8 @@ TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
     EXPECT_EQ(e.exitCode, 255);
   }
   EXPECT_EQ(Row(3, 1, 3), "^C ");
-  EXPECT_EQ(ConsoleWhereY(), 4);
-  EXPECT_EQ(ConsoleWhereX(), 1);
+  EXPECT_EQ(ConsoleCursorRow(), 4);
+  EXPECT_EQ(ConsoleCursorColumn(), 1);
   EXPECT_EQ(handlerRuns, 1);
   EXPECT_FALSE(machine->keyboard.breakPending);
 }
@@ -246,8 +246,8 @@ TEST_F(ConsoleTest, CtrlBreakIsNoticedAtTheNextWrite) {
   }
   // The text is not written: the caret and C stand at the cursor, then a line end.
   EXPECT_EQ(Row(1, 1, 8), "ab^C    ");
-  EXPECT_EQ(ConsoleWhereX(), 1);
-  EXPECT_EQ(ConsoleWhereY(), 2);
+  EXPECT_EQ(ConsoleCursorColumn(), 1);
+  EXPECT_EQ(ConsoleCursorRow(), 2);
   EXPECT_EQ(handlerRuns, 1);
   EXPECT_FALSE(machine->keyboard.breakPending);
   EXPECT_EQ(bda::Byte(bda::kBreakFlag) & 0x80, 0);
@@ -262,7 +262,7 @@ TEST_F(ConsoleTest, CtrlBreakOnTheLastRowOfAWindowScrollsIt) {
   EXPECT_EQ(Row(1, 1, 3), "two");
   EXPECT_EQ(Row(2, 1, 7), "three^C");
   EXPECT_EQ(Row(3, 1, 3), "   ");
-  EXPECT_EQ(ConsoleWhereY(), 3);
+  EXPECT_EQ(ConsoleCursorRow(), 3);
 }
 
 TEST_F(ConsoleTest, WithoutTheBreakCheckCtrlBreakReadsAsAKey) {
@@ -279,7 +279,7 @@ TEST_F(ConsoleTest, TextModeSwitchWithTheSmallFont) {
     Adapter adapter;
     uint16_t mode;
     int rows;
-    uint16_t lastMode;
+    uint16_t modeReached;
     bool retraceWait;
   };
   const ModeCase cases[] = {
@@ -293,18 +293,18 @@ TEST_F(ConsoleTest, TextModeSwitchWithTheSmallFont) {
   };
   for (const ModeCase& c : cases) {
     Start(c.adapter);
-    ConsoleSetTextAttr(0x4F);
+    ConsoleSetAttribute(0x4F);
     ConsoleSetWindow(2, 2, 10, 10);
     ConsoleTextMode(c.mode);
     EXPECT_EQ(ViewScreen().rows, c.rows);
-    EXPECT_EQ(ConsoleLastMode(), c.lastMode);
+    EXPECT_EQ(ConsoleCurrentMode(), c.modeReached);
     EXPECT_EQ(ConsoleRetraceWait(), c.retraceWait);
-    EXPECT_EQ(ConsoleTextAttr(), 0x07);
+    EXPECT_EQ(ConsoleAttribute(), 0x07);
     // The window is the whole screen again: a write on the last row scrolls it.
-    ConsoleGotoXY(80, static_cast<uint8_t>(c.rows));
-    EXPECT_EQ(ConsoleWhereY(), c.rows);
+    ConsoleSetCursor(80, static_cast<uint8_t>(c.rows));
+    EXPECT_EQ(ConsoleCursorRow(), c.rows);
     ConsoleWrite("x");
-    EXPECT_EQ(ConsoleWhereY(), c.rows);
+    EXPECT_EQ(ConsoleCursorRow(), c.rows);
     EXPECT_EQ(Row(c.rows - 1, 80, 80), "x");
   }
 }

@@ -31,9 +31,9 @@ struct KeyboardState {
 // The console's own state; the cursor is the BIOS cursor.
 struct ConsoleState {
   uint8_t windowLeft = 0, windowTop = 0, windowRight = 79, windowBottom = 24;  // 0-based
-  uint8_t textAttr = 0x07;
+  uint8_t attribute = 0x07;
   uint8_t startAttr = 0x07;  // the attribute found at start, restored by a text-mode switch
-  uint16_t lastMode = 3;
+  uint16_t mode = 3;
   bool retraceWait = false;
   bool breakCheck = true;
   uint8_t pendingScan = 0;  // the second half of an extended key read

@@ -23,11 +23,11 @@ uint8_t ActivePage() {
 
 }  // namespace
 
-void MoveCursor(uint8_t x, uint8_t y) { pc::ConsoleGotoXY(x, y); }
+void MoveCursor(uint8_t x, uint8_t y) { pc::ConsoleSetCursor(x, y); }
 
-uint8_t CursorColumn() { return pc::ConsoleWhereX(); }
+uint8_t CursorColumn() { return pc::ConsoleCursorColumn(); }
 
-uint8_t CursorRow() { return pc::ConsoleWhereY(); }
+uint8_t CursorRow() { return pc::ConsoleCursorRow(); }
 
 void GetCursor(uint8_t& column, uint8_t& row, uint8_t& startLine, uint8_t& endLine) {
   pc::Registers r;

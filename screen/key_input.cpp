@@ -52,7 +52,7 @@ uint8_t GetKey() {
 }
 
 void WriteAt(uint8_t x, uint8_t y, const LenString& s) {
-  pc::ConsoleGotoXY(x, y);
+  pc::ConsoleSetCursor(x, y);
   pc::ConsoleWrite(s.text, s.length);
 }
 

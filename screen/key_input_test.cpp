@@ -107,7 +107,7 @@ TEST_F(KeyInputTest, SetNormalCursorByMonoFlag) {
 }
 
 TEST_F(KeyInputTest, WriteAtWritesInTheConsoleAttributeAndLeavesTheCursorBehind) {
-  pc::ConsoleSetTextAttr(0x4E);
+  pc::ConsoleSetAttribute(0x4E);
   WriteAt(5, 3, L("hello"));
   EXPECT_EQ(Text(5, 9, 3), "hello");
   for (int x = 5; x <= 9; ++x) EXPECT_EQ(At(x, 3).attr, 0x4E);

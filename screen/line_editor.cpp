@@ -206,13 +206,13 @@ void EditDeleteChar(LineEditState& edit) {
 void PromptLine(uint8_t x, uint8_t y, uint8_t width, const LenString& prompt, LenString& answer,
                 uint8_t& exitKey) {
   MoveCursor(x, y);
-  const uint8_t savedAttr = pc::ConsoleTextAttr();
+  const uint8_t savedAttr = pc::ConsoleAttribute();
   pc::ConsoleSetForeground(15);
   WriteText(prompt);
-  pc::ConsoleSetTextAttr(keyInput.monoFlag ? 0x70 : 0x1F);
+  pc::ConsoleSetAttribute(keyInput.monoFlag ? 0x70 : 0x1F);
   WriteBlanks(width);
   answer = LineEdit(static_cast<uint8_t>(x + prompt.length), y, width, answer, exitKey);
-  pc::ConsoleSetTextAttr(savedAttr);
+  pc::ConsoleSetAttribute(savedAttr);
   MoveCursor(x, y);
   WriteText(prompt);
   WriteText(answer);

@@ -168,7 +168,7 @@ TEST_F(LineEditorTest, WhatEachStepRedraws) {
 }
 
 TEST_F(LineEditorTest, TheFieldIsWrittenInTheConsoleAttribute) {
-  pc::ConsoleSetTextAttr(0x4E);
+  pc::ConsoleSetAttribute(0x4E);
   Edit("ab", Typed("xy\r"), 4);
   for (int x = kFieldX; x < kFieldX + 4; ++x) EXPECT_EQ(At(x, kFieldY).attr, 0x4E) << x;
   EXPECT_NE(At(kFieldX + 4, kFieldY).attr, 0x4E);
@@ -279,7 +279,7 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.name);
     Boot(c.adapter);
-    pc::ConsoleSetTextAttr(c.attr);
+    pc::ConsoleSetAttribute(c.attr);
     LenString answer = L("old");
     uint8_t exitKey = 0;
     // The front end looks at the row while the reader types.
@@ -311,12 +311,12 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
     // Afterwards: prompt and answer in the entry attribute, the field's rest cleared in it.
     EXPECT_EQ(Text(3, 16, 25), "File: ne      ");
     for (int x = 3; x <= 16; ++x) EXPECT_EQ(At(x, 25).attr, c.attr) << x;
-    EXPECT_EQ(pc::ConsoleTextAttr(), c.attr);
+    EXPECT_EQ(pc::ConsoleAttribute(), c.attr);
   }
 }
 
 TEST_F(LineEditorTest, PromptLineEscKeepsTheDefault) {
-  pc::ConsoleSetTextAttr(0x07);
+  pc::ConsoleSetAttribute(0x07);
   LenString answer = L("report.txt");
   uint8_t exitKey = 0;
   Script(Typed("zz") + std::vector<uint16_t>{key::kEsc});

@@ -302,7 +302,7 @@ TEST(MainLoopScenario, QuitQuestion) {
       const Snapshot& after = run.result.Last();
       EXPECT_EQ(after.Text(1, 25, 4), " L: ") << c.what;
       EXPECT_FALSE(after.cursorVisible);
-      EXPECT_EQ(after.textAttr, 0x07);
+      EXPECT_EQ(after.attribute, 0x07);
     }
   }
 }

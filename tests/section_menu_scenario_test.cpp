@@ -169,7 +169,7 @@ TEST(SectionMenuScenario, StylesAndShadeBars) {
     EXPECT_EQ(s.Attr(40, 20), c.attr) << c.style;
     EXPECT_EQ(Highlighted(s, c.selectAttr), 1) << c.style;
     EXPECT_EQ(Highlighted(run.result.snapshots[1], c.selectAttr), 2) << c.style;
-    EXPECT_EQ(s.textAttr, c.attr) << c.style;
+    EXPECT_EQ(s.attribute, c.attr) << c.style;
   }
 }
 

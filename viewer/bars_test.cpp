@@ -131,7 +131,7 @@ TEST_F(BarsTest, OneMenuEntryAlwaysNamesSectionOne) {
 TEST_F(BarsTest, WriteAtCursorWritesInTheConsoleAttributeAndMovesTheCursor) {
   Start(30);
   screen::MoveCursor(5, 25);
-  pc::ConsoleSetTextAttr(0x2E);
+  pc::ConsoleSetAttribute(0x2E);
   WriteAtCursor(L("Hello"));
   EXPECT_EQ(Text(5, 9, 25), "Hello");
   EXPECT_TRUE(AttrRun(5, 9, 25, 0x2E));

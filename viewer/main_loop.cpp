@@ -239,7 +239,7 @@ void MainLoop() {
 // goes back to the page.
 void QuitQuestion() {
   screen::MoveCursor(1, view.screenRows);
-  pc::ConsoleSetTextAttr(0x07);
+  pc::ConsoleSetAttribute(0x07);
   WriteAtCursor(MakeLen("  Quit? (Y/N) Y  "));
   screen::MoveCursor(static_cast<uint8_t>(screen::CursorColumn() - 3), screen::CursorRow());
   screen::ShowCursor();
@@ -261,7 +261,7 @@ void QuitQuestion() {
 void ScrollTextArea(bool down) {
   UseNormalAttr();
   pc::ConsoleSetWindow(1, 2, 80, static_cast<uint8_t>(view.screenRows - 1));
-  pc::ConsoleGotoXY(1, 1);
+  pc::ConsoleSetCursor(1, 1);
   if (down) {
     pc::ConsoleInsertLine();
   } else {

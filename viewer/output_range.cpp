@@ -61,7 +61,7 @@ uint16_t CurrentSectionLastLine() {
 }
 
 void AskOutputRange() {
-  pc::ConsoleSetTextAttr(view.promptAttr);
+  pc::ConsoleSetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   screen::WriteStrAttr(1, view.screenRows, view.promptAttr, screen::FillString(' ', 80));
   WriteAtCursor(

@@ -107,7 +107,7 @@ TEST_P(AskOutputRangeTest, Answers) {
     EXPECT_EQ(s.cursorColumn, 66);
   }
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
-  EXPECT_EQ(pc::ConsoleTextAttr(), view.normalAttr);
+  EXPECT_EQ(pc::ConsoleAttribute(), view.normalAttr);
   EXPECT_EQ(Row(view.screenRows, 1, 4), " L: ");
 }
 

@@ -32,7 +32,7 @@ constexpr unsigned kFailedDelayMs = 1500;
 
 // The global/local question; false when it was left with Esc.
 bool AskGlobalOrLocal() {
-  pc::ConsoleSetTextAttr(view.promptAttr);
+  pc::ConsoleSetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   WriteAtCursor(MakeLen(" <G>lobal or <L>ocal search? "));
   WriteAtCursor(MakeLen(search.searchGlobal ? "G " : "L "));

@@ -68,7 +68,7 @@ void ViewerUnitInit() {
 }
 
 void ViewerSetup() {
-  view.savedAttr = pc::ConsoleTextAttr();
+  view.savedAttr = pc::ConsoleAttribute();
   InitTextScreen();
   search.searchGlobal = true;
   const pc::ProgramLayout& layout = pc::Layout();
@@ -195,7 +195,7 @@ void ApplyStartupColours() {
 }
 
 void UseNormalAttr() {
-  pc::ConsoleSetTextAttr(view.normalAttr);
+  pc::ConsoleSetAttribute(view.normalAttr);
 }
 
 // Blinking back on, the cursor shown, the console's attribute of the start,
@@ -203,7 +203,7 @@ void UseNormalAttr() {
 void RestoreScreen() {
   screen::BrightBackgroundOff(view.DisplayKind);
   screen::ShowCursor();
-  pc::ConsoleSetTextAttr(view.savedAttr);
+  pc::ConsoleSetAttribute(view.savedAttr);
   pc::ConsoleClear();
 }
 

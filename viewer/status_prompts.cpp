@@ -44,7 +44,7 @@ void ShowMessageWaitEsc(const LenString& message) {
 }
 
 LenString InputLine(const LenString& prompt, const LenString& def) {
-  pc::ConsoleSetTextAttr(view.promptAttr);
+  pc::ConsoleSetAttribute(view.promptAttr);
   LenString promptText = MakeLen(" ");
   Append(promptText, prompt);
   LenString answer = def;
@@ -58,7 +58,7 @@ LenString InputLine(const LenString& prompt, const LenString& def) {
 }
 
 void AskYesNo(const LenString& question, bool& answer) {
-  pc::ConsoleSetTextAttr(view.promptAttr);
+  pc::ConsoleSetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   LenString text = MakeLen(" ");
   Append(text, question);

@@ -138,7 +138,7 @@ Snapshot TakeSnapshot() {
   s.biosRows = bda::Byte(bda::kRowsMinusOne);
   s.blinkEnabled = v.blinkEnabled;
   s.mono = v.mono;
-  s.textAttr = ConsoleTextAttr();
+  s.attribute = ConsoleAttribute();
   return s;
 }
 

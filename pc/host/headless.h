@@ -54,7 +54,7 @@ struct Snapshot {
   uint8_t biosRows = 24;  // the byte at 0040:0084
   bool blinkEnabled = true;
   bool mono = false;        // a monochrome adapter
-  uint8_t textAttr = 0x07;  // the console's current text attribute
+  uint8_t attribute = 0x07;  // the console's current text attribute
 
   const std::string& Row(int y) const;              // 1-based
   std::string Text(int x, int y, int count) const;  // count cells from (x, y), as UTF-8

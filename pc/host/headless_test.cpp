@@ -39,8 +39,8 @@ void NoteExit() {
 void EchoProgram() {
   ConsoleInit();
   SetExitHandler(NoteExit);
-  ConsoleSetTextAttr(0x1E);
-  ConsoleGotoXY(3, 2);
+  ConsoleSetAttribute(0x1E);
+  ConsoleSetCursor(3, 2);
   ConsoleWrite(Host(Layout().bookDescriptor), 5);
   ConsoleWrite(" \xC9\xCD\xBB\r\n");
   for (;;) {
@@ -103,7 +103,7 @@ TEST_F(HeadlessTest, ScreenAtEveryWaitPointAndTheExitCode) {
   EXPECT_EQ(first.Char(9, 2), 0xC9);
   EXPECT_EQ(first.cursorRow, 3);
   EXPECT_EQ(first.cursorColumn, 1);
-  EXPECT_EQ(first.textAttr, 0x1E);
+  EXPECT_EQ(first.attribute, 0x1E);
   EXPECT_EQ(first.videoMode, 3);
   EXPECT_EQ(first.biosRows, 24);
   EXPECT_EQ(r.snapshots[2].Text(1, 3, 2), "ab");

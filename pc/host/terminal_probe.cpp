@@ -50,7 +50,7 @@ void SetCursorShown(bool shown) {
 // Rows 3..18: the 256 glyphs at columns 1..16 and the 256 attributes from
 // column 20 on (background by row, foreground by column).
 void DrawProbeScreen() {
-  pc::ConsoleSetTextAttr(0x07);
+  pc::ConsoleSetAttribute(0x07);
   pc::ConsoleClear();
   PutText(1, 1, "terminal probe", 0x0F);
   for (int hi = 0; hi < 16; ++hi) {
@@ -85,8 +85,8 @@ void ShowKey(uint16_t word) {
   char text[32];
   ++probe.keyCount;
   std::snprintf(text, sizeof text, "key %04X #%d", word, probe.keyCount);
-  pc::ConsoleSetTextAttr(0x07);
-  pc::ConsoleGotoXY(1, 21);
+  pc::ConsoleSetAttribute(0x07);
+  pc::ConsoleSetCursor(1, 21);
   pc::ConsoleWrite(text);   // a console write: the break check happens here
 }
 
@@ -94,7 +94,7 @@ void ShowKey(uint16_t word) {
 void RestoreProbeScreen() {
   SetBlink(true);
   SetCursorShown(true);
-  pc::ConsoleSetTextAttr(0x07);
+  pc::ConsoleSetAttribute(0x07);
   pc::ConsoleClear();
 }
 
@@ -136,7 +136,7 @@ void ProbeMain() {
   if (pc::ArgumentCount() >= 1 && pc::Argument(1) == "rows50") pc::ConsoleTextMode(3 + pc::kFont8x8);
   SetBlink(false);
   DrawProbeScreen();
-  pc::ConsoleGotoXY(10, 21);
+  pc::ConsoleSetCursor(10, 21);
   for (;;) {
     const uint16_t word = WaitKey();
     ShowKey(word);
