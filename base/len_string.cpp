@@ -33,7 +33,9 @@ void Append(LenString& s, const LenString& tail) {
   s.length = static_cast<uint8_t>(s.length + n);
 }
 
-void Append(LenString& s, std::string_view tail) { Append(s, MakeLen(tail)); }
+void Append(LenString& s, std::string_view tail) {
+  Append(s, MakeLen(tail));
+}
 
 LenString Concat(const LenString& a, const LenString& b) {
   LenString r = a;
@@ -48,7 +50,9 @@ LenString SubStr(const LenString& s, int first, int count) {
   return MakeLen(s.text + first - 1, n);
 }
 
-LenString Left(const LenString& s, int count) { return SubStr(s, 1, count); }
+LenString Left(const LenString& s, int count) {
+  return SubStr(s, 1, count);
+}
 
 int Find(const LenString& needle, const LenString& s) {
   if (needle.length == 0 || needle.length > s.length) return 0;
@@ -69,4 +73,6 @@ bool operator==(const LenString& a, std::string_view b) {
   return a.length == b.size() && std::memcmp(a.text, b.data(), b.size()) == 0;
 }
 
-std::string ToStd(const LenString& s) { return std::string(reinterpret_cast<const char*>(s.text), s.length); }
+std::string ToStd(const LenString& s) {
+  return std::string(reinterpret_cast<const char*>(s.text), s.length);
+}

@@ -16,7 +16,8 @@ TEST(LenString, FindIsOneBasedAndEmptyNeverMatches) {
     const char* needle;
     const char* hay;
     int pos;
-  } cases[] = {{"ab", "xxab", 3}, {"x", "x", 1}, {"", "abc", 0}, {"abcd", "abc", 0}, {"q", "abc", 0}};
+  } cases[] = {
+      {"ab", "xxab", 3}, {"x", "x", 1}, {"", "abc", 0}, {"abcd", "abc", 0}, {"q", "abc", 0}};
   for (const Case& c : cases) EXPECT_EQ(Find(MakeLen(c.needle), MakeLen(c.hay)), c.pos) << c.needle;
 }
 

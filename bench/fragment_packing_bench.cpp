@@ -25,7 +25,8 @@ std::string ReadText(const std::string& path) {
 std::string DefaultBookPath() {
   std::string here = __FILE__;
   std::size_t slash = here.rfind("/bench/");
-  return (slash == std::string::npos ? std::string(".") : here.substr(0, slash)) + "/books/bookview_guide.book";
+  return (slash == std::string::npos ? std::string(".") : here.substr(0, slash)) +
+         "/books/bookview_guide.book";
 }
 
 // The plain lines of the default book.
@@ -73,12 +74,17 @@ void PackLines(benchmark::State& state, const std::vector<std::string>& lines) {
   }
   state.counters["unpacked_bytes"] = static_cast<double>(unpacked);
   state.counters["packed_bytes"] = static_cast<double>(packed);
-  state.counters["packed_percent"] = unpacked == 0 ? 0.0 : 100.0 * static_cast<double>(packed) / unpacked;
+  state.counters["packed_percent"] =
+      unpacked == 0 ? 0.0 : 100.0 * static_cast<double>(packed) / unpacked;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * unpacked));
 }
 
-void BM_PackDefaultBook(benchmark::State& state) { PackLines(state, DefaultBookLines()); }
-void BM_PackEnglishText(benchmark::State& state) { PackLines(state, EnglishLines()); }
+void BM_PackDefaultBook(benchmark::State& state) {
+  PackLines(state, DefaultBookLines());
+}
+void BM_PackEnglishText(benchmark::State& state) {
+  PackLines(state, EnglishLines());
+}
 
 BENCHMARK(BM_PackDefaultBook);
 BENCHMARK(BM_PackEnglishText);

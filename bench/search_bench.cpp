@@ -57,7 +57,8 @@ std::vector<uint8_t> MaxLinesBlocks() {
       seed = seed * 1103515245u + 12345u;
       const uint8_t r = static_cast<uint8_t>(seed >> 16);
       // Two bytes in three are fragment codes, the rest letters a to y.
-      text[at++] = (i % 3 != 2) ? static_cast<uint8_t>(127 + r % 128) : static_cast<uint8_t>('a' + r % 25);
+      text[at++] =
+          (i % 3 != 2) ? static_cast<uint8_t>(127 + r % 128) : static_cast<uint8_t>('a' + r % 25);
     }
     text[at++] = viewer::kCR;
   }
@@ -123,7 +124,8 @@ struct SearchRig {
     screen::KeyInputUnitInit();
     viewer::ViewerUnitInit();
     viewer::view.bookInfo = reinterpret_cast<viewer::BookDescriptor*>(blocks.data());
-    viewer::view.bookText = reinterpret_cast<viewer::BookText*>(blocks.data() + viewer::kDescriptorBytes);
+    viewer::view.bookText =
+        reinterpret_cast<viewer::BookText*>(blocks.data() + viewer::kDescriptorBytes);
     viewer::view.fragmentTable =
         reinterpret_cast<const viewer::FragmentTable*>(viewer::CarrierFragmentTable());
     viewer::view.totalLines = viewer::view.bookInfo->lineCount.Get();
@@ -154,11 +156,16 @@ void Run(benchmark::State& state, std::vector<uint8_t> blocks) {
   for (auto _ : state) benchmark::DoNotOptimize(rig.SearchOnce());
   const double lines = viewer::view.totalLines;
   state.counters["lines"] = lines;
-  state.counters["lines_per_s"] = benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["lines_per_s"] =
+      benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_WholeBookSearchMaxLines(benchmark::State& state) { Run(state, MaxLinesBlocks()); }
-void BM_WholeBookSearchEnglish(benchmark::State& state) { Run(state, EnglishBlocks()); }
+void BM_WholeBookSearchMaxLines(benchmark::State& state) {
+  Run(state, MaxLinesBlocks());
+}
+void BM_WholeBookSearchEnglish(benchmark::State& state) {
+  Run(state, EnglishBlocks());
+}
 
 BENCHMARK(BM_WholeBookSearchMaxLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeBookSearchEnglish)->Unit(benchmark::kMillisecond);

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kRows = 50;
 constexpr int kColumns = 80;
-constexpr int kPageLines = kRows - 3;   // a page move: the window's last line becomes its first
+constexpr int kPageLines = kRows - 3;  // a page move: the window's last line becomes its first
 
 // The viewer's screen at topLine: the top bar, 48 text rows, the bottom bar.
 void PaintPage(int topLine) {
@@ -34,16 +34,17 @@ void PaintPage(int topLine) {
   for (int r = 1; r < kRows - 1; ++r) {
     const int line = topLine + r;
     std::string text = "  " + std::to_string(line) + ". ";
-    static const char* kWords[] = {"the", "reader", "pages", "through", "text", "window", "key",
-                                   "search", "section", "printer", "menu", "colour"};
+    static const char* kWords[] = {"the", "reader", "pages",   "through", "text", "window",
+                                   "key", "search", "section", "printer", "menu", "colour"};
     for (int w = 0; text.size() < 60 + static_cast<size_t>(line % 13); ++w) {
       text += kWords[(line * 7 + w * 3) % 12];
       text += ' ';
     }
     put(r, text, (line % 9 == 0) ? 0x1F : 0x1E);
   }
-  put(kRows - 1, "  Line " + std::to_string(topLine + kRows - 2) + "   " +
-                     std::to_string((topLine * 100) / 4000) + "%      F1 Help  Esc Quit",
+  put(kRows - 1,
+      "  Line " + std::to_string(topLine + kRows - 2) + "   " +
+          std::to_string((topLine * 100) / 4000) + "%      F1 Help  Esc Quit",
       0x70);
 }
 
@@ -60,7 +61,7 @@ void BM_TerminalPgDnFullPage(benchmark::State& state) {
   std::unique_ptr<pc::Machine> machine = pc::NewMachine(config);
   pc::Bind(machine.get());
   pc::Registers r;
-  r.ax = 0x1112;   // the 8x8 font: 50 rows
+  r.ax = 0x1112;  // the 8x8 font: 50 rows
   pc::Interrupt(0x10, r);
   if (pc::ViewScreen().rows != kRows) {
     state.SkipWithError("the display did not give 50 rows");
@@ -88,8 +89,8 @@ void BM_TerminalPgDnFullPage(benchmark::State& state) {
     pc::host::DisplayPresent(pc::ViewScreen());
   }
   const long after = FileSize(out);
-  state.counters["bytes_per_pgdn"] =
-      benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
+  state.counters["bytes_per_pgdn"] = benchmark::Counter(static_cast<double>(after - before) /
+                                                        static_cast<double>(state.iterations()));
   state.counters["cells"] = kRows * kColumns;
 
   pc::host::DisplayEnd(pc::ScreenView{});

@@ -30,7 +30,8 @@ Book DefaultBook() {
   std::vector<uint8_t> source = ReadBytes(DEFAULT_BOOK_PATH);
   Book book;
   Problem problem;
-  EXPECT_TRUE(ParseSource(std::string(source.begin(), source.end()), book, problem)) << Describe(problem);
+  EXPECT_TRUE(ParseSource(std::string(source.begin(), source.end()), book, problem))
+      << Describe(problem);
   return book;
 }
 
@@ -42,16 +43,19 @@ TEST(DefaultBookTest, TheSourceShowsWhatABookCanHold) {
   Book book = DefaultBook();
   std::vector<uint8_t> blocks;
   Problem problem;
-  ASSERT_TRUE(BuildBlocks(book, viewer::CarrierFragmentTable(), blocks, problem)) << Describe(problem);
+  ASSERT_TRUE(BuildBlocks(book, viewer::CarrierFragmentTable(), blocks, problem))
+      << Describe(problem);
   EXPECT_GE(book.sections.size(), 3u);
   EXPECT_FALSE(book.title.empty());
   EXPECT_FALSE(book.bannerLines.empty());
   EXPECT_FALSE(book.creditLines.empty());
   EXPECT_TRUE(book.packed);
-  for (uint8_t code : {viewer::kUnderlineOn, viewer::kUnderlineOff, viewer::kBoldOn, viewer::kBoldOff,
-                       viewer::kItalicOn, viewer::kItalicOff, viewer::kTab, viewer::kFormFeed}) {
+  for (uint8_t code :
+       {viewer::kUnderlineOn, viewer::kUnderlineOff, viewer::kBoldOn, viewer::kBoldOff,
+        viewer::kItalicOn, viewer::kItalicOff, viewer::kTab, viewer::kFormFeed}) {
     bool found = false;
-    for (const BookLine& line : book.lines) found = found || line.text.find(static_cast<char>(code)) != std::string::npos;
+    for (const BookLine& line : book.lines)
+      found = found || line.text.find(static_cast<char>(code)) != std::string::npos;
     EXPECT_TRUE(found) << "byte " << int(code);
   }
   EXPECT_TRUE(AnyLine(book, [](const BookLine& l) { return l.text.rfind("-C-", 0) == 0; }));
@@ -99,8 +103,8 @@ TEST(BuiltProgramTest, BookmakeOnACopyReplacesTheBookAndNothingElse) {
     out << ".title Another book\n.section Only\nA different book.\n.runs 0x4F '!' 3\n";
   }
   fs::path copy = dir / "bookview-other";
-  std::string command = std::string("'") + BOOKMAKE_PATH + "' '" + (dir / "other.book").string() + "' '" +
-                        BOOKVIEW_PATH + "' '" + copy.string() + "'";
+  std::string command = std::string("'") + BOOKMAKE_PATH + "' '" + (dir / "other.book").string() +
+                        "' '" + BOOKVIEW_PATH + "' '" + copy.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::vector<uint8_t> before = ReadBytes(BOOKVIEW_PATH), after = ReadBytes(copy.string());
   ExpectOnlyBlocksDiffer(before, after);

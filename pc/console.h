@@ -11,7 +11,7 @@
 
 namespace pc {
 
-constexpr uint16_t kFont8x8 = 0x0100;   // added to a text mode: 43 rows on EGA, 50 on VGA
+constexpr uint16_t kFont8x8 = 0x0100;  // added to a text mode: 43 rows on EGA, 50 on VGA
 
 // Initialisation: a display in a mode above 3 other than 7 goes to mode 3;
 // the cell under the cursor (bit 7 cleared) gives the text attribute; the
@@ -19,26 +19,26 @@ constexpr uint16_t kFont8x8 = 0x0100;   // added to a text mode: 43 rows on EGA,
 void ConsoleInit();
 
 bool ConsoleKeyAvailable();
-uint8_t ConsoleReadKey();               // an extended key reads as 0, then its scan code
+uint8_t ConsoleReadKey();  // an extended key reads as 0, then its scan code
 
-void ConsoleWrite(std::string_view text);        // CR, LF, BS, BEL act; scrolls in the window
+void ConsoleWrite(std::string_view text);  // CR, LF, BS, BEL act; scrolls in the window
 void ConsoleWrite(const uint8_t* text, std::size_t count);
 void ConsoleWriteChar(uint8_t ch);
 
-void ConsoleSetCursor(uint8_t x, uint8_t y);        // window-relative; outside: no move
+void ConsoleSetCursor(uint8_t x, uint8_t y);  // window-relative; outside: no move
 uint8_t ConsoleCursorColumn();
 uint8_t ConsoleCursorRow();
 void ConsoleSetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2);  // absolute, 1-based
 void ConsoleInsertLine();
 void ConsoleDeleteLine();
-void ConsoleClear();                              // the window, in the text attribute; cursor home
+void ConsoleClear();  // the window, in the text attribute; cursor home
 
 uint8_t ConsoleAttribute();
 void ConsoleSetAttribute(uint8_t attr);
-void ConsoleSetForeground(uint8_t colour);        // keeps the background, clears bit 7
+void ConsoleSetForeground(uint8_t colour);  // keeps the background, clears bit 7
 
-void ConsoleTextMode(uint16_t mode);              // mode 3 or 7, optionally + kFont8x8
-uint16_t ConsoleCurrentMode();                       // the mode (with kFont8x8) last set or found
+void ConsoleTextMode(uint16_t mode);  // mode 3 or 7, optionally + kFont8x8
+uint16_t ConsoleCurrentMode();        // the mode (with kFont8x8) last set or found
 
 void ConsoleDelay(unsigned milliseconds);
 void ConsoleSetRetraceWait(bool on);

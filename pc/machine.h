@@ -18,8 +18,12 @@ struct FarPtr {
   uint16_t segment = 0;
   uint16_t offset = 0;
 };
-constexpr uint32_t Linear(FarPtr p) { return (uint32_t{p.segment} << 4) + p.offset; }
-inline bool operator==(FarPtr a, FarPtr b) { return Linear(a) == Linear(b); }
+constexpr uint32_t Linear(FarPtr p) {
+  return (uint32_t{p.segment} << 4) + p.offset;
+}
+inline bool operator==(FarPtr a, FarPtr b) {
+  return Linear(a) == Linear(b);
+}
 
 constexpr uint32_t kMemorySize = 1u << 20;
 constexpr uint16_t kMonoVideoSegment = 0xB000;
@@ -30,7 +34,7 @@ constexpr uint16_t kBiosDataSegment = 0x0040;
 struct Registers {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, ds = 0, es = 0;
   bool carry = false;
-  bool zero = false;   // the zero flag: INT 16h key check answers with it
+  bool zero = false;  // the zero flag: INT 16h key check answers with it
 
   uint8_t AL() const { return ax & 0xFF; }
   uint8_t AH() const { return ax >> 8; }
@@ -64,12 +68,12 @@ enum class Adapter : uint8_t {
 // How a machine is built. The host settings fill this in; tests set it directly.
 struct MachineConfig {
   Adapter adapter = Adapter::kVgaColour;
-  int rows = 25;                          // 25, 43 or 50 at start
-  unsigned emsKilobytes = 1024;           // 0: no EMS driver
-  std::string printerPath;                // empty: LPT1 not ready
-  std::string driveCRoot = "/";           // host directory that is C:\ .
-  std::string workingDirectory;           // host directory; empty: the process's own
-  std::vector<std::string> environment;   // "NAME=value", host form
+  int rows = 25;                                 // 25, 43 or 50 at start
+  unsigned emsKilobytes = 1024;                  // 0: no EMS driver
+  std::string printerPath;                       // empty: LPT1 not ready
+  std::string driveCRoot = "/";                  // host directory that is C:\ .
+  std::string workingDirectory;                  // host directory; empty: the process's own
+  std::vector<std::string> environment;          // "NAME=value", host form
   std::string programName = "C:\\BOOKVIEW.EXE";  // DOS form, behind the environment
 };
 
@@ -82,10 +86,10 @@ Machine& M();
 bool IsBound();
 
 // Memory.
-uint8_t* Host(FarPtr p);                  // host address of a byte of the 1 MiB
+uint8_t* Host(FarPtr p);  // host address of a byte of the 1 MiB
 uint8_t ReadByte(FarPtr p);
 void WriteByte(FarPtr p, uint8_t v);
-uint16_t ReadWord(FarPtr p);              // low byte first
+uint16_t ReadWord(FarPtr p);  // low byte first
 void WriteWord(FarPtr p, uint16_t v);
 
 // The CPU seam.
@@ -97,16 +101,16 @@ void EnableInterrupts();
 bool InterruptsEnabled();
 
 // The host side of the keyboard, for front ends and tests.
-bool PushKey(uint16_t keyWord);           // scan code high, character low; false when full
-void RaiseCtrlBreak();                    // the Ctrl-Break key: sets the break flag
+bool PushKey(uint16_t keyWord);  // scan code high, character low; false when full
+void RaiseCtrlBreak();           // the Ctrl-Break key: sets the break flag
 
 // What a front end shows: the visible screen and cursor as the display holds them.
 struct ScreenView {
   const uint8_t* cells = nullptr;  // characters and attributes, 160 bytes a row
   int rows = 25;
   int columns = 80;
-  bool mono = false;               // a monochrome adapter: MDA attribute meanings
-  bool blinkEnabled = true;        // bit 7 blinks (true) or selects a bright background
+  bool mono = false;                    // a monochrome adapter: MDA attribute meanings
+  bool blinkEnabled = true;             // bit 7 blinks (true) or selects a bright background
   int cursorRow = 1, cursorColumn = 1;  // 1-based, absolute
   bool cursorVisible = true;
   uint8_t cursorStart = 6, cursorEnd = 7;
@@ -118,10 +122,10 @@ ScreenView ViewScreen();
 // present the screen and take in keys.
 struct FrontEnd {
   virtual ~FrontEnd() = default;
-  virtual void Idle() {}                 // INT 28h: the program waits for a key
-  virtual void Poll() {}                 // the program asks whether a key is waiting
-  virtual void Delay(unsigned /*ms*/) {} // the program waits a while
+  virtual void Idle() {}                  // INT 28h: the program waits for a key
+  virtual void Poll() {}                  // the program asks whether a key is waiting
+  virtual void Delay(unsigned /*ms*/) {}  // the program waits a while
 };
-void SetFrontEnd(FrontEnd* frontEnd);    // not owned; nullptr: none
+void SetFrontEnd(FrontEnd* frontEnd);  // not owned; nullptr: none
 
 }  // namespace pc

@@ -23,11 +23,17 @@ uint8_t ActivePage() {
 
 }  // namespace
 
-void MoveCursor(uint8_t x, uint8_t y) { pc::ConsoleSetCursor(x, y); }
+void MoveCursor(uint8_t x, uint8_t y) {
+  pc::ConsoleSetCursor(x, y);
+}
 
-uint8_t CursorColumn() { return pc::ConsoleCursorColumn(); }
+uint8_t CursorColumn() {
+  return pc::ConsoleCursorColumn();
+}
 
-uint8_t CursorRow() { return pc::ConsoleCursorRow(); }
+uint8_t CursorRow() {
+  return pc::ConsoleCursorRow();
+}
 
 void GetCursor(uint8_t& column, uint8_t& row, uint8_t& startLine, uint8_t& endLine) {
   pc::Registers r;
@@ -67,6 +73,8 @@ void ShowCursor() {
   SetCursorShape(cursorControl.cursorStartLine, endLine);
 }
 
-void HideCursor() { SetCursorShape(0, 0); }
+void HideCursor() {
+  SetCursorShape(0, 0);
+}
 
 }  // namespace screen

@@ -22,8 +22,8 @@ class CursorControlTest : public testing::ScreenTest {
 
 TEST_F(CursorControlTest, ShapesReadAndSetBack) {
   struct Case {
-    uint16_t raw;         // CH start line with the BIOS bits, CL end line
-    uint8_t start, end;   // as GetCursor reads it
+    uint16_t raw;        // CH start line with the BIOS bits, CL end line
+    uint8_t start, end;  // as GetCursor reads it
     bool visibleAfterSetBack;
   };
   const Case cases[] = {

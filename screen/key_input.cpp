@@ -15,7 +15,9 @@ KeyInputState keyInput = {false, false, true};
 namespace {
 
 // Monochrome text mode 7 at start.
-bool DetectMonoDisplay() { return GetVideoMode() == 7; }
+bool DetectMonoDisplay() {
+  return GetVideoMode() == 7;
+}
 
 // The three EGA/VGA probes, every one of them made; the console waits for
 // the retrace only on a colour display whose BIOS answers none of them (a CGA).

@@ -25,9 +25,13 @@ constexpr uint8_t kDel = 0x53;
 constexpr uint8_t kBlank = 0x20;
 
 // The characters taken as typed text: the blank to the right brace.
-bool IsEditableChar(uint8_t ch) { return ch >= 32 && ch <= 125; }
+bool IsEditableChar(uint8_t ch) {
+  return ch >= 32 && ch <= 125;
+}
 
-void WriteText(const LenString& s) { pc::ConsoleWrite(s.text, s.length); }
+void WriteText(const LenString& s) {
+  pc::ConsoleWrite(s.text, s.length);
+}
 
 void WriteBlanks(int count) {
   for (int i = 0; i < count; ++i) pc::ConsoleWriteChar(kBlank);
@@ -37,8 +41,12 @@ void MoveToColumn(int column, uint8_t row) {
   if (column >= 0 && column <= 255) MoveCursor(static_cast<uint8_t>(column), row);
 }
 
-void CursorLeft() { MoveToColumn(CursorColumn() - 1, CursorRow()); }
-void CursorRight() { MoveToColumn(CursorColumn() + 1, CursorRow()); }
+void CursorLeft() {
+  MoveToColumn(CursorColumn() - 1, CursorRow());
+}
+void CursorRight() {
+  MoveToColumn(CursorColumn() + 1, CursorRow());
+}
 
 // Overwrite mode: the key takes the place of the character under the cursor
 // (or is appended behind the text) and only it is written.
@@ -122,8 +130,7 @@ void HandleEditKey(LineEditState& edit, bool extended) {
 
 }  // namespace
 
-LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def,
-                   uint8_t& exitKey) {
+LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def, uint8_t& exitKey) {
   LineEditState edit{};
   edit.x = x;
   edit.y = y;

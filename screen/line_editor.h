@@ -11,18 +11,17 @@ namespace screen {
 
 // The state of one LineEdit call, shared by its steps.
 struct LineEditState {
-  uint8_t x, y;            // the field's first cell, in the console's window
-  int16_t maxLen;          // the field's width
-  LenString editText;      // the text as edited so far
-  LenString defaultText;   // the default, put back by Esc
-  int16_t editPos;         // 1-based index of the character under the cursor
-  bool firstKey;           // true until the first key has been handled
-  uint8_t key;             // the key being handled
+  uint8_t x, y;           // the field's first cell, in the console's window
+  int16_t maxLen;         // the field's width
+  LenString editText;     // the text as edited so far
+  LenString defaultText;  // the default, put back by Esc
+  int16_t editPos;        // 1-based index of the character under the cursor
+  bool firstKey;          // true until the first key has been handled
+  uint8_t key;            // the key being handled
 };
 
 // Edits a line at (x, y) of the console's window; exitKey gets 13, 27, 48h or 50h.
-LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def,
-                   uint8_t& exitKey);
+LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def, uint8_t& exitKey);
 // Inserts the key before editPos when the field has room.
 void EditInsertChar(LineEditState& edit);
 // Removes the character at editPos and redraws the text.

@@ -49,29 +49,49 @@ TEST_F(LineEditorTest, EditsOfTheDefault) {
       {"End then type", "report", std::vector<uint16_t>{key::kEnd} + Typed("s\r"), true, 20,
        "reports", 13},
       {"Home Del", "report", {key::kHome, key::kDel, key::kEnter}, true, 20, "eport", 13},
-      {"Left Left Backspace", "report", {key::kLeft, key::kLeft, key::kBackspace, key::kEnter},
-       true, 20, "reprt", 13},
+      {"Left Left Backspace",
+       "report",
+       {key::kLeft, key::kLeft, key::kBackspace, key::kEnter},
+       true,
+       20,
+       "reprt",
+       13},
       {"Enter at once", "report", {key::kEnter}, true, 20, "report", 13},
-      {"Esc puts the default back", "report", Typed("ab") + std::vector<uint16_t>{key::kEsc},
-       true, 20, "report", 27},
-      {"Up ends", "report", std::vector<uint16_t>{key::kHome} + Typed("x") +
-                                std::vector<uint16_t>{key::kUp},
-       true, 20, "xreport", 0x48},
+      {"Esc puts the default back", "report", Typed("ab") + std::vector<uint16_t>{key::kEsc}, true,
+       20, "report", 27},
+      {"Up ends", "report",
+       std::vector<uint16_t>{key::kHome} + Typed("x") + std::vector<uint16_t>{key::kUp}, true, 20,
+       "xreport", 0x48},
       {"Down ends", "report", Typed("ab") + std::vector<uint16_t>{key::kDown}, true, 20, "ab",
        0x50},
       {"H and P are text", "", Typed("HP\r"), true, 20, "HP", 13},
-      {"overwrite from Home", "abc", {key::kHome, key::KeyWordOf('x'), key::kEnter}, false, 20,
-       "xbc", 13},
+      {"overwrite from Home",
+       "abc",
+       {key::kHome, key::KeyWordOf('x'), key::kEnter},
+       false,
+       20,
+       "xbc",
+       13},
       {"overwrite appends behind the text", "abc", std::vector<uint16_t>{key::kEnd} + Typed("de\r"),
        false, 20, "abcde", 13},
-      {"insert inside", "abc", std::vector<uint16_t>{key::kHome, key::kRight} + Typed("xy\r"),
-       true, 20, "axybc", 13},
-      {"first key Backspace keeps the default", "abc", {key::kBackspace, key::kEnter}, true, 20,
-       "ab", 13},
+      {"insert inside", "abc", std::vector<uint16_t>{key::kHome, key::kRight} + Typed("xy\r"), true,
+       20, "axybc", 13},
+      {"first key Backspace keeps the default",
+       "abc",
+       {key::kBackspace, key::kEnter},
+       true,
+       20,
+       "ab",
+       13},
       {"first key Right keeps the default", "abc",
        std::vector<uint16_t>{key::kLeft, key::kRight} + Typed("d\r"), true, 20, "abcd", 13},
-      {"Backspace on the first cell", "abc", {key::kHome, key::kBackspace, key::kEnter}, true, 20,
-       "abc", 13},
+      {"Backspace on the first cell",
+       "abc",
+       {key::kHome, key::kBackspace, key::kEnter},
+       true,
+       20,
+       "abc",
+       13},
       {"Del behind the text", "abc", {key::kDel, key::kEnter}, true, 20, "abc", 13},
       {"Left stops on the first cell", "ab",
        std::vector<uint16_t>{key::kLeft, key::kLeft, key::kLeft, key::kLeft} + Typed("x") +
@@ -81,12 +101,18 @@ TEST_F(LineEditorTest, EditsOfTheDefault) {
        std::vector<uint16_t>{key::kHome, key::kRight, key::kRight, key::kRight} + Typed("x\r"),
        true, 20, "abx", 13},
       {"tilde, Tab, Ctrl-letter and 128 up are not typed", "",
-       Typed("a") + std::vector<uint16_t>{key::KeyWordOf('~'), key::kTab, key::KeyWordOf('\x01'),
-                                          0x0084, 0x00E1, 0x007F} +
+       Typed("a") +
+           std::vector<uint16_t>{key::KeyWordOf('~'), key::kTab, key::KeyWordOf('\x01'), 0x0084,
+                                 0x00E1, 0x007F} +
            Typed("}\r"),
        true, 20, "a}", 13},
-      {"unknown extended keys do nothing", "ab", {key::kF1, key::kPgDn, key::kEnter}, true, 20,
-       "ab", 13},
+      {"unknown extended keys do nothing",
+       "ab",
+       {key::kF1, key::kPgDn, key::kEnter},
+       true,
+       20,
+       "ab",
+       13},
       {"maxLen 5 insert drops the sixth", "", Typed("abcdef\r"), true, 5, "abcde", 13},
       {"maxLen 5 overwrite replaces the fifth", "", Typed("abcdez\r"), false, 5, "abcdz", 13},
       {"full default: typing behind the field is dropped", "abcde",
@@ -140,16 +166,28 @@ TEST_F(LineEditorTest, WhatEachStepRedraws) {
   const std::vector<RedrawCase> cases = {
       {"the default alone", "report", {key::kEnter}, true, "report..."},
       {"a first character blanks the field", "report", Typed("x\r"), true, "x       ."},
-      {"Del writes the text and one blank", "report", {key::kHome, key::kDel, key::kEnter}, true,
+      {"Del writes the text and one blank",
+       "report",
+       {key::kHome, key::kDel, key::kEnter},
+       true,
        "eport ..."},
-      {"Del behind the text still writes the blank", "abc", {key::kDel, key::kEnter}, true,
+      {"Del behind the text still writes the blank",
+       "abc",
+       {key::kDel, key::kEnter},
+       true,
        "abc ....."},
-      {"Backspace", "report", {key::kLeft, key::kLeft, key::kBackspace, key::kEnter}, true,
+      {"Backspace",
+       "report",
+       {key::kLeft, key::kLeft, key::kBackspace, key::kEnter},
+       true,
        "reprt ..."},
       {"insert writes the whole text", "report",
        std::vector<uint16_t>{key::kHome, key::kRight} + Typed("xy\r"), true, "rxyeport."},
-      {"overwrite writes the key alone", "abc", {key::kHome, key::KeyWordOf('x'), key::kEnter},
-       false, "xbc......"},
+      {"overwrite writes the key alone",
+       "abc",
+       {key::kHome, key::KeyWordOf('x'), key::kEnter},
+       false,
+       "xbc......"},
       {"Esc writes the default and blanks to the field's end", "ab",
        Typed("abcdefg") + std::vector<uint16_t>{key::kEsc}, true, "ab      ."},
       {"overwrite on the last cell of a full text", "abcdefgh",
@@ -180,7 +218,7 @@ struct CursorCase {
   std::vector<uint16_t> keys;  // an Up ends each script
   bool insert;
   int16_t maxLen;
-  int column;                  // the cursor's column when the edit ends
+  int column;  // the cursor's column when the edit ends
 };
 
 TEST_F(LineEditorTest, WhereTheCursorEnds) {
@@ -190,17 +228,32 @@ TEST_F(LineEditorTest, WhereTheCursorEnds) {
        true, 5, kFieldX + 4},
       {"maxLen 5 overwrite stays on the fifth", "",
        Typed("abcdez") + std::vector<uint16_t>{key::kUp}, false, 5, kFieldX + 4},
-      {"End on a full text: on the last character", "abcde", {key::kHome, key::kEnd, key::kUp},
-       true, 5, kFieldX + 4},
-      {"End on a short text: behind it", "abc", {key::kHome, key::kEnd, key::kUp}, true, 5,
+      {"End on a full text: on the last character",
+       "abcde",
+       {key::kHome, key::kEnd, key::kUp},
+       true,
+       5,
+       kFieldX + 4},
+      {"End on a short text: behind it",
+       "abc",
+       {key::kHome, key::kEnd, key::kUp},
+       true,
+       5,
        kFieldX + 3},
       {"full default: one cell behind the field", "abcde", {key::kUp}, true, 5, kFieldX + 5},
-      {"Right stops on the last cell", "abcde",
+      {"Right stops on the last cell",
+       "abcde",
        {key::kHome, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight, key::kRight,
         key::kUp},
-       true, 5, kFieldX + 4},
+       true,
+       5,
+       kFieldX + 4},
       {"Home", "abc", {key::kHome, key::kUp}, true, 5, kFieldX},
-      {"Del keeps the cursor", "abc", {key::kLeft, key::kLeft, key::kDel, key::kUp}, true, 5,
+      {"Del keeps the cursor",
+       "abc",
+       {key::kLeft, key::kLeft, key::kDel, key::kUp},
+       true,
+       5,
        kFieldX + 1},
       {"Backspace moves left", "abc", {key::kBackspace, key::kUp}, true, 5, kFieldX + 2},
       {"Ins changes nothing on the screen", "abc", {key::kIns, key::kUp}, true, 5, kFieldX + 3},
@@ -221,8 +274,7 @@ TEST_F(LineEditorTest, InsLastsIntoTheNextEdit) {
   EXPECT_EQ(ToStd(Edit("abc", {key::kIns, key::kHome, key::KeyWordOf('x'), key::kEnter})), "xbc");
   EXPECT_FALSE(keyInput.insertMode);
   EXPECT_EQ(ToStd(Edit("abc", {key::kHome, key::KeyWordOf('y'), key::kEnter})), "ybc");
-  EXPECT_EQ(ToStd(Edit("abc", {key::kIns, key::kHome, key::KeyWordOf('z'), key::kEnter})),
-            "zabc");
+  EXPECT_EQ(ToStd(Edit("abc", {key::kIns, key::kHome, key::KeyWordOf('z'), key::kEnter})), "zabc");
   EXPECT_TRUE(keyInput.insertMode);
 }
 
@@ -288,8 +340,9 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
       void Idle() override {
         for (int x = 1; x <= 20; ++x) {
           const uint16_t offset = static_cast<uint16_t>(24 * 160 + (x - 1) * 2);
-          seen.push_back({pc::ReadByte({screenWriter.videoSegment, offset}),
-                          pc::ReadByte({screenWriter.videoSegment, static_cast<uint16_t>(offset + 1)})});
+          seen.push_back(
+              {pc::ReadByte({screenWriter.videoSegment, offset}),
+               pc::ReadByte({screenWriter.videoSegment, static_cast<uint16_t>(offset + 1)})});
         }
         ScriptedKeys::Idle();
       }

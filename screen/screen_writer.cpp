@@ -53,7 +53,9 @@ void StoreRun(uint8_t x, uint8_t y, CellPart part, const uint8_t* chars, uint8_t
   }
 }
 
-LenString OneChar(uint8_t ch) { return FillString(ch, 1); }
+LenString OneChar(uint8_t ch) {
+  return FillString(ch, 1);
+}
 
 }  // namespace
 
@@ -104,16 +106,25 @@ uint8_t AdapterClass() {
   pc::Interrupt(0x10, r);
   if (r.AL() == 0x1A) {
     switch (r.BL()) {
-      case 0x00: return 0;
-      case 0x01: return 1;
-      case 0x04: return 6;
-      case 0x05: return 5;
-      case 0x07: return 7;
-      case 0x08: return 8;
+      case 0x00:
+        return 0;
+      case 0x01:
+        return 1;
+      case 0x04:
+        return 6;
+      case 0x05:
+        return 5;
+      case 0x07:
+        return 7;
+      case 0x08:
+        return 8;
       case 0x0A:
-      case 0x0C: return 4;
-      case 0x0B: return 3;
-      default: return 2;
+      case 0x0C:
+        return 4;
+      case 0x0B:
+        return 3;
+      default:
+        return 2;
     }
   }
   r = pc::Registers{};
@@ -137,8 +148,10 @@ bool IsColourDisplay() {
     case 1:
     case 3:
     case 5:
-    case 7: return false;
-    default: break;
+    case 7:
+      return false;
+    default:
+      break;
   }
   return GetVideoMode() != 2;
 }
@@ -253,10 +266,8 @@ void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg, int16
                int16_t style) {
   // Top left, top right, bottom left, bottom right, horizontal, vertical.
   static constexpr uint8_t kStyles[5][6] = {
-      {0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
-      {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
-      {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
-      {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
+      {0x20, 0x20, 0x20, 0x20, 0x20, 0x20}, {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
+      {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA}, {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
       {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},
   };
   uint8_t c[6];

@@ -64,7 +64,6 @@ LenString FillString(uint8_t ch, uint8_t count);
 // bottom; any other value is the character drawn all round.
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg, int16_t bg,
                int16_t style);
-void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg, int16_t bg,
-             int16_t style);
+void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg, int16_t bg, int16_t style);
 
 }  // namespace screen

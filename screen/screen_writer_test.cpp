@@ -48,7 +48,9 @@ struct WrapCase {
 
 TEST_F(ScreenWriterTest, WriteStrAttrRunsOntoTheNextRowAndStopsAtTheScreensEnd) {
   const std::vector<WrapCase> cases = {
-      {75, 3, "0123456789",
+      {75,
+       3,
+       "0123456789",
        {{75, 3}, {76, 3}, {77, 3}, {78, 3}, {79, 3}, {80, 3}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}},
       {1, 1, "ab", {{1, 1}, {2, 1}}},
       {79, 25, "xyz", {{79, 25}, {80, 25}}},  // the third character would pass the last cell
@@ -121,7 +123,7 @@ struct CentreCase {
 
 TEST_F(ScreenWriterTest, WriteCentredColoursPutsAnOddSpareColumnRight) {
   const std::vector<CentreCase> cases = {
-      {1, 80, 19, 31}, {1, 80, 80, 1}, {1, 80, 100, 1}, {1, 80, 0, 41}, {10, 20, 4, 13},
+      {1, 80, 19, 31}, {1, 80, 80, 1},   {1, 80, 100, 1},  {1, 80, 0, 41},  {10, 20, 4, 13},
       {10, 20, 5, 13}, {10, 20, 11, 10}, {10, 20, 12, 10}, {20, 10, 3, 20}, {20, 20, 1, 20},
   };
   for (const CentreCase& c : cases) {
@@ -134,8 +136,7 @@ TEST_F(ScreenWriterTest, WriteCentredColoursPutsAnOddSpareColumnRight) {
     }
     std::string text;
     for (int i = 0; i < c.length; ++i) text += static_cast<char>('0' + i % 10);
-    WriteCentredColours(static_cast<uint8_t>(c.x1), static_cast<uint8_t>(c.x2), 5, 14, 4,
-                        L(text));
+    WriteCentredColours(static_cast<uint8_t>(c.x1), static_cast<uint8_t>(c.x2), 5, 14, 4, L(text));
     const int written = std::min(c.length, 80);
     if (written > 0) {
       EXPECT_EQ(At(c.start, 5), (Cell{'0', 0x4E}));
@@ -152,9 +153,10 @@ TEST(ComposeAttrTest, BackgroundHighNibbleForegroundLowWithinOneByte) {
   struct Case {
     uint8_t fg, bg, attr;
   };
-  const Case cases[] = {{15, 1, 0x1F}, {7, 0, 0x07}, {3, 0, 0x03}, {0, 7, 0x70},
+  const Case cases[] = {{15, 1, 0x1F},  {7, 0, 0x07},  {3, 0, 0x03},  {0, 7, 0x70},
                         {14, 12, 0xCE}, {20, 1, 0x14}, {1, 17, 0x11}, {255, 0, 0xFF}};
-  for (const Case& c : cases) EXPECT_EQ(ComposeAttr(c.fg, c.bg), c.attr) << int(c.fg) << "," << int(c.bg);
+  for (const Case& c : cases)
+    EXPECT_EQ(ComposeAttr(c.fg, c.bg), c.attr) << int(c.fg) << "," << int(c.bg);
 }
 
 TEST(RepeatCharTest, CountsAbove80GiveOneCharacter) {
@@ -186,9 +188,9 @@ struct AreaCase {
 TEST_F(ScreenWriterTest, ClearAreaCapsTheRightEdgeAndTakesOddWidths) {
   const std::vector<AreaCase> cases = {
       {1, 1, 100, 3, {{1, 80}, {1, 80}, {1, 80}}, 1},
-      {5, 4, 3, 2, {}, 0},                         // Y1 > Y2: nothing
-      {10, 2, 9, 3, {}, 0},                        // width 0: nothing
-      {10, 2, 8, 3, {{10, 10}, {10, 10}}, 2},      // width -1: one blank at X1
+      {5, 4, 3, 2, {}, 0},                     // Y1 > Y2: nothing
+      {10, 2, 9, 3, {}, 0},                    // width 0: nothing
+      {10, 2, 8, 3, {{10, 10}, {10, 10}}, 2},  // width -1: one blank at X1
       {20, 7, 20, 7, {{20, 20}}, 7},
       {70, 8, 90, 8, {{70, 80}}, 8},
   };
@@ -238,8 +240,8 @@ TEST_F(ScreenWriterTest, SetAreaAttrRunsPastColumn80AndTakesItsWidthModulo256) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x1) + "-" + std::to_string(c.x2));
     FillPattern();
-    SetAreaAttr(static_cast<uint8_t>(c.x1), static_cast<uint8_t>(c.y1),
-                static_cast<uint8_t>(c.x2), static_cast<uint8_t>(c.y2), 15, 4);
+    SetAreaAttr(static_cast<uint8_t>(c.x1), static_cast<uint8_t>(c.y1), static_cast<uint8_t>(c.x2),
+                static_cast<uint8_t>(c.y2), 15, 4);
     std::vector<std::pair<std::pair<int, int>, Cell>> changed;
     for (const Run& r : c.runs) {
       for (int x = r.x1; x <= r.x2; ++x) changed.push_back({{x, r.y}, Cell{At(x, r.y).ch, 0x4F}});
@@ -254,10 +256,14 @@ TEST_F(ScreenWriterTest, DrawFrameInEachStyle) {
     uint8_t tl, tr, bl, br, h, v;
   };
   const Case cases[] = {
-      {0, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20}, {1, 0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
-      {2, 0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA}, {3, 0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
-      {4, 0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3}, {42, 42, 42, 42, 42, 42, 42},
-      {256, 0, 0, 0, 0, 0, 0},                 {-1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+      {0, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
+      {1, 0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
+      {2, 0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
+      {3, 0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
+      {4, 0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},
+      {42, 42, 42, 42, 42, 42, 42},
+      {256, 0, 0, 0, 0, 0, 0},
+      {-1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
@@ -426,9 +432,9 @@ TEST_F(ScreenWriterTest, BrightBackgroundsPerDisplayKind) {
     bool switches;
   };
   const Case cases[] = {
-      {pc::Adapter::kMda, 1, false},      {pc::Adapter::kVgaColour, 1, false},
-      {pc::Adapter::kCga, 2, true},       {pc::Adapter::kEgaColour, 3, true},
-      {pc::Adapter::kVgaColour, 3, true}, {pc::Adapter::kVgaColour, 0, false},
+      {pc::Adapter::kMda, 1, false},       {pc::Adapter::kVgaColour, 1, false},
+      {pc::Adapter::kCga, 2, true},        {pc::Adapter::kEgaColour, 3, true},
+      {pc::Adapter::kVgaColour, 3, true},  {pc::Adapter::kVgaColour, 0, false},
       {pc::Adapter::kVgaColour, 4, false},
   };
   for (const Case& c : cases) {
@@ -502,7 +508,8 @@ TEST_F(ScreenWriterTest, OneRetraceWaitPerCellOnlyWhereTheDisplayNeedsIt) {
     Boot(adapter);
     const bool cga = adapter == pc::Adapter::kCga;
     for (const Writer& w : writers) {
-      SCOPED_TRACE(std::string(w.name) + " on adapter " + std::to_string(static_cast<int>(adapter)));
+      SCOPED_TRACE(std::string(w.name) + " on adapter " +
+                   std::to_string(static_cast<int>(adapter)));
       ASSERT_EQ(screenWriter.retraceWait, cga);
       testing::ExpectRetraceWaits(w.write, w.cells);
     }

@@ -111,8 +111,9 @@ class ScreenTest : public ::testing::Test {
   static void FillPattern() {
     for (int y = 1; y <= Rows(); ++y) {
       for (int x = 1; x <= 80; ++x) {
-        Put(x, y, Cell{static_cast<uint8_t>('A' + (x + y) % 26),
-                       static_cast<uint8_t>(0x10 + (x * 7 + y) % 0xE0)});
+        Put(x, y,
+            Cell{static_cast<uint8_t>('A' + (x + y) % 26),
+                 static_cast<uint8_t>(0x10 + (x * 7 + y) % 0xE0)});
       }
     }
   }
@@ -162,6 +163,8 @@ inline std::vector<uint16_t> Typed(const std::string& text) {
   return words;
 }
 
-inline LenString L(const std::string& s) { return MakeLen(s); }
+inline LenString L(const std::string& s) {
+  return MakeLen(s);
+}
 
 }  // namespace screen::testing

@@ -37,7 +37,9 @@ pc::FarPtr Advance(pc::FarPtr p, uint32_t bytes) {
   return {static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15)};
 }
 
-bool IsNull(pc::FarPtr p) { return p.segment == 0 && p.offset == 0; }
+bool IsNull(pc::FarPtr p) {
+  return p.segment == 0 && p.offset == 0;
+}
 
 uint8_t* VideoCell(uint32_t offset) {
   return pc::Host({screenWriter.videoSegment, static_cast<uint16_t>(offset)});
@@ -48,8 +50,7 @@ uint8_t* VideoCell(uint32_t offset) {
 void CopyCells(uint16_t video, HostBlock block, uint16_t count, bool toScreen) {
   const uint32_t limit = VideoAreaBytes();
   const uint32_t bytes = std::min<uint32_t>(uint32_t{count} * 2, block.capacity & ~1u);
-  const uint32_t onScreen =
-      video >= limit ? 0 : std::min<uint32_t>(bytes, (limit - video) & ~1u);
+  const uint32_t onScreen = video >= limit ? 0 : std::min<uint32_t>(bytes, (limit - video) & ~1u);
   if (!toScreen) std::memset(block.bytes + onScreen, 0, bytes - onScreen);
   if (!screenWriter.retraceWait) {
     // One block move of words; no port is read.
@@ -103,7 +104,7 @@ uint16_t SavedBytes(const WindowRecord& r) {
 void StoreRecord(pc::FarPtr at, const WindowRecord& r) {
   pc::WriteWord(at, r.savedCells.offset);
   pc::WriteWord(Advance(at, 2), r.savedCells.segment);
-  const uint8_t tail[8] = {r.x1, r.y1, r.x2, r.y2,
+  const uint8_t tail[8] = {r.x1,           r.y1,        r.x2,          r.y2,
                            r.cursorColumn, r.cursorRow, r.cursorStart, r.cursorEnd};
   for (int i = 0; i < 8; ++i) pc::WriteByte(Advance(at, 4 + i), tail[i]);
 }
@@ -177,21 +178,20 @@ uint8_t GetCharAt(uint8_t x, uint8_t y) {
   return ch;
 }
 
-void FillArea(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t bg,
-              uint8_t ch) {
+void FillArea(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t bg, uint8_t ch) {
   SetAreaAttr(x1, y1, x2, y2, fg, bg);
   const LenString s = RepeatChar(static_cast<uint8_t>(x2 - x1 + 1), ch);
   for (int y = y1; y <= y2; ++y) WriteChars(x1, static_cast<uint8_t>(y), s);
 }
 
-bool PushWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t /*fg*/,
-                int16_t /*bg*/, int16_t style) {
+bool PushWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t /*fg*/, int16_t /*bg*/,
+                int16_t style) {
   if (windows.windowCount >= kMaxWindows) return false;
   int left = x1;
   int bottom = y2;
   if (IsShadowed(x1, style)) {
-    --left;     // the column left of the window
-    ++bottom;   // and the row below it, where the shadow falls
+    --left;    // the column left of the window
+    ++bottom;  // and the row below it, where the shadow falls
   }
   WindowRecord r{};
   r.x1 = static_cast<uint8_t>(left);

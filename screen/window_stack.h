@@ -14,10 +14,10 @@ constexpr int kMaxWindows = 10;
 // One open window as it lies on the heap (kWindowRecordBytes bytes, fields in
 // this order: savedCells offset and segment, then the eight bytes).
 struct WindowRecord {
-  pc::FarPtr savedCells;           // the saved cells, W x H x 2 bytes
-  uint8_t x1, y1, x2, y2;          // the saved rectangle (shadow included)
-  uint8_t cursorColumn, cursorRow; // the cursor's absolute position at the opening
-  uint8_t cursorStart, cursorEnd;  // its shape then, (0, 0) when hidden
+  pc::FarPtr savedCells;            // the saved cells, W x H x 2 bytes
+  uint8_t x1, y1, x2, y2;           // the saved rectangle (shadow included)
+  uint8_t cursorColumn, cursorRow;  // the cursor's absolute position at the opening
+  uint8_t cursorStart, cursorEnd;   // its shape then, (0, 0) when hidden
 };
 constexpr uint16_t kWindowRecordBytes = 12;
 
@@ -44,8 +44,7 @@ bool PushWindow(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg, int1
                 int16_t style);
 
 // Every cell of the rectangle gets ch in ComposeAttr(fg, bg).
-void FillArea(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t bg,
-              uint8_t ch);
+void FillArea(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, uint8_t fg, uint8_t bg, uint8_t ch);
 uint8_t GetCharAt(uint8_t x, uint8_t y);
 void ReadCell(uint8_t x, uint8_t y, uint8_t& attr, uint8_t& ch);
 

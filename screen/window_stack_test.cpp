@@ -122,8 +122,9 @@ TEST_F(WindowStackTest, InfoWindowSavesItsRectangleAndDrawsTheBox) {
   for (int y = 6; y <= 20; ++y) {
     for (int x = 8; x <= 72; ++x) {
       const uint32_t i = ((y - 6) * 65 + (x - 8)) * 2;
-      const pc::FarPtr cell{static_cast<uint16_t>(r.savedCells.segment + (r.savedCells.offset + i) / 16),
-                            static_cast<uint16_t>((r.savedCells.offset + i) % 16)};
+      const pc::FarPtr cell{
+          static_cast<uint16_t>(r.savedCells.segment + (r.savedCells.offset + i) / 16),
+          static_cast<uint16_t>((r.savedCells.offset + i) % 16)};
       const int offset = (y - 1) * 160 + (x - 1) * 2;
       ASSERT_EQ(pc::ReadByte(cell), before.segment[offset]) << x << "," << y;
       ASSERT_EQ(pc::ReadByte({cell.segment, static_cast<uint16_t>(cell.offset + 1)}),
@@ -208,8 +209,8 @@ TEST_F(WindowStackTest, TheEleventhWindowIsRefused) {
   std::vector<Snapshot> states;
   for (int i = 0; i < kMaxWindows; ++i) {
     states.push_back(Take());
-    ASSERT_TRUE(OpenWindow(static_cast<int16_t>(2 + i * 7), 2, static_cast<int16_t>(10 + i * 7),
-                           6, 15, static_cast<int16_t>(i % 8), 6));
+    ASSERT_TRUE(OpenWindow(static_cast<int16_t>(2 + i * 7), 2, static_cast<int16_t>(10 + i * 7), 6,
+                           15, static_cast<int16_t>(i % 8), 6));
   }
   const Snapshot full = Take();
   EXPECT_FALSE(OpenWindow(20, 10, 40, 15, 15, 1, 1));
@@ -228,8 +229,8 @@ TEST_F(WindowStackTest, AWindowTheHeapCannotHoldIsNotOpened) {
   EXPECT_EQ(windows.windowCount, 0);
   EXPECT_EQ(Take(), before);
   // Windows that fit side by side until the heap runs out.
-  ASSERT_TRUE(OpenWindow(8, 6, 72, 20, 15, 1, 1));   // 1,950 bytes
-  ASSERT_TRUE(OpenWindow(8, 6, 72, 20, 14, 4, 2));   // 1,950 bytes
+  ASSERT_TRUE(OpenWindow(8, 6, 72, 20, 15, 1, 1));  // 1,950 bytes
+  ASSERT_TRUE(OpenWindow(8, 6, 72, 20, 14, 4, 2));  // 1,950 bytes
   const Snapshot two = Take();
   EXPECT_FALSE(OpenWindow(8, 6, 72, 20, 15, 1, 1));
   EXPECT_EQ(windows.windowCount, 2);
@@ -279,7 +280,8 @@ TEST_F(WindowStackTest, RectangleCopiesStayOnTheScreen) {
   SaveRect(79, 25, 80, 27, block);
   EXPECT_EQ(pc::ReadByte(block), 0xEE);
   EXPECT_EQ(pc::ReadByte({block.segment, static_cast<uint16_t>(block.offset + 4)}), 0);
-  for (int i = 0; i < 12; ++i) pc::WriteByte({block.segment, static_cast<uint16_t>(block.offset + i)}, 0x55);
+  for (int i = 0; i < 12; ++i)
+    pc::WriteByte({block.segment, static_cast<uint16_t>(block.offset + i)}, 0x55);
   RestoreRect(79, 25, 80, 27, block);
   const std::vector<uint8_t> seg = Segment();
   EXPECT_EQ(seg[3996], 0x55);
@@ -321,7 +323,12 @@ TEST_F(WindowStackTest, OneRetraceWaitPerCellMovedOnlyOnCga) {
       {"PushWindow", [] { EXPECT_TRUE(PushWindow(20, 10, 22, 11, 15, 1, 1)); }, 6},
       {"CloseWindow", [] { CloseWindow(); }, 6},
       {"GetCharAt", [] { (void)GetCharAt(5, 5); }, 1},
-      {"ReadCell", [] { uint8_t a, c; ReadCell(6, 5, a, c); }, 1},
+      {"ReadCell",
+       [] {
+         uint8_t a, c;
+         ReadCell(6, 5, a, c);
+       },
+       1},
       {"FillArea", [] { FillArea(1, 1, 3, 2, 7, 0, ' '); }, 12},
       // 20 cells saved, 12 cleared, 6 framed, 6 shadow cells read and written.
       {"OpenWindow", [] { EXPECT_TRUE(OpenWindow(10, 5, 13, 7, 15, 1, 6)); }, 50},
@@ -331,7 +338,8 @@ TEST_F(WindowStackTest, OneRetraceWaitPerCellMovedOnlyOnCga) {
     Start(adapter);
     const bool cga = adapter == pc::Adapter::kCga;
     for (const Action& a : actions) {
-      SCOPED_TRACE(std::string(a.name) + " on adapter " + std::to_string(static_cast<int>(adapter)));
+      SCOPED_TRACE(std::string(a.name) + " on adapter " +
+                   std::to_string(static_cast<int>(adapter)));
       ASSERT_EQ(screenWriter.retraceWait, cga);
       testing::ExpectRetraceWaits(a.run, a.cells);
     }

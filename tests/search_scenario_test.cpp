@@ -85,7 +85,7 @@ TEST_F(SearchScenarioTest, FindMovesToTheMatchAndRecoloursIt) {
 
 TEST_F(SearchScenarioTest, EnterRepeatsUntilAnotherKeyButF10) {
   Build(AppleBook());
-  const host::Script script = Search("apple")           // snapshot 8: line 30
+  const host::Script script = Search("apple")            // snapshot 8: line 30
                               + host::Key(host::kEnter)  // 9: line 60
                               + host::Key(host::kF10)    // 10: nothing (no menu)
                               + host::Key(host::kEnter)  // 11: line 90
@@ -124,8 +124,8 @@ TEST_F(SearchScenarioTest, EscAtTheRangeQuestionThenEnterRepeatsTheNewText) {
 
 TEST_F(SearchScenarioTest, TextNotFoundShowsTheMessageForOneAndAHalfSeconds) {
   Build(AppleBook());
-  const host::ScenarioRun run = Play(Search("pear") + host::Key(host::KeyWordOf('r')) +
-                                     host::Key(host::KeyWordOf('q')));
+  const host::ScenarioRun run =
+      Play(Search("pear") + host::Key(host::KeyWordOf('r')) + host::Key(host::KeyWordOf('q')));
   ASSERT_TRUE(run.result.Exited(0));
   EXPECT_EQ(run.result.delayedMs, 3000u);  // the search and its repeat
   const auto& shots = run.result.snapshots;
@@ -135,9 +135,8 @@ TEST_F(SearchScenarioTest, TextNotFoundShowsTheMessageForOneAndAHalfSeconds) {
 
 TEST_F(SearchScenarioTest, EmptyTextFailsAndThenRDoesNothing) {
   Build(AppleBook());
-  const host::ScenarioRun run =
-      Play(Search("") + host::Key(host::KeyWordOf('r')) + host::Key(host::kEnter) +
-           host::Key(host::KeyWordOf('q')));
+  const host::ScenarioRun run = Play(Search("") + host::Key(host::KeyWordOf('r')) +
+                                     host::Key(host::kEnter) + host::Key(host::KeyWordOf('q')));
   ASSERT_TRUE(run.result.Exited(0));
   // Only the search itself waited out its failure message.
   EXPECT_EQ(run.result.delayedMs, 1500u);
@@ -153,7 +152,11 @@ bookmake::Book GreatBook() {
   book.leftMargin = 2;
   for (int i = 1; i <= 620; ++i) {
     std::string text = "line " + std::to_string(i);
-    if (i == 5) text = "the Gr\x06" "ea\x05" "t hall";
+    if (i == 5)
+      text =
+          "the Gr\x06"
+          "ea\x05"
+          "t hall";
     if (i == 11) text = "[X:GO]run the great program";
     if (i == 500) text = "-C-GREAT on screen only";
     if (i == 600) text = "great and great";
@@ -165,10 +168,10 @@ bookmake::Book GreatBook() {
 TEST_F(SearchScenarioTest, MatchRowsAndFoundCellsBehindCodesAndHiddenPrefixes) {
   Build(GreatBook());
   const host::Script script = Search("gReAt", host::KeyWordOf('g'))  // 8: line 5
-                              + host::Key(host::kEnter)               // 9: line 11
-                              + host::Key(host::kEnter)               // 10: line 500
-                              + host::Key(host::kEnter)               // 11: line 600
-                              + host::Key(host::kEnter)               // 12: no second match
+                              + host::Key(host::kEnter)              // 9: line 11
+                              + host::Key(host::kEnter)              // 10: line 500
+                              + host::Key(host::kEnter)              // 11: line 600
+                              + host::Key(host::kEnter)              // 12: no second match
                               + host::Key(host::KeyWordOf('q'));
   const host::ScenarioRun run = Play(script);
   ASSERT_TRUE(run.result.Exited(0));
@@ -199,11 +202,11 @@ TEST_F(SearchScenarioTest, MatchRowsAndFoundCellsBehindCodesAndHiddenPrefixes) {
 
 TEST_F(SearchScenarioTest, EscAtTheTextChangesNothingAndEnterThenDoesNothing) {
   Build(AppleBook());
-  const host::Script script = Search("apple")                                 // 8: line 30
+  const host::Script script = Search("apple")  // 8: line 30
                               + host::Key(host::KeyWordOf('f')) + host::Keys("line 7") +
-                              host::Key(host::kEsc)                           // 16: Esc
-                              + host::Key(host::kEnter)                       // 17: nothing
-                              + host::Key(host::KeyWordOf('r'))               // 18: line 60
+                              host::Key(host::kEsc)              // 16: Esc
+                              + host::Key(host::kEnter)          // 17: nothing
+                              + host::Key(host::KeyWordOf('r'))  // 18: line 60
                               + host::Key(host::KeyWordOf('q'));
   const host::ScenarioRun run = Play(script);
   ASSERT_TRUE(run.result.Exited(0));

@@ -55,26 +55,26 @@ constexpr uint32_t kTextBytes = 64512;
 constexpr uint8_t kUnusedFill = 0x49;
 
 struct BookDescriptor {
-  uint8_t reserved0;                              // 0000h: written as 1
-  uint8_t leftMargin;                             // 0001h
-  uint8_t colourSchemeNumber;                     // 0002h
-  TextSlot<kTitleChars> title;                    // 0003h
-  uint8_t bannerLineCount;                        // 0022h
-  TextSlot<kNameChars> bannerLines[kMaxBannerLines];  // 0023h
-  uint8_t menuStyle;                              // 009Eh
-  uint8_t menuEntryCount;                         // 009Fh
-  TextSlot<kNameChars> sectionNames[kMaxMenuEntries];  // 00A0h
-  Word lineCountCopy;                             // 0998h
-  uint8_t reserved1[12];                          // 099Ah: zero
-  Word lineCount;                                 // 09A6h
-  Word lineOffset[kMaxLines];                     // 09A8h: entry n at index n - 1
-  uint8_t sectionCount;                           // 8CE8h
-  Word sectionStart[kMaxSections];                // 8CE9h: entry k at index k - 1
-  uint8_t packed;                                 // 8E01h
-  uint8_t creditLineCount;                        // 8E02h
+  uint8_t reserved0;                                    // 0000h: written as 1
+  uint8_t leftMargin;                                   // 0001h
+  uint8_t colourSchemeNumber;                           // 0002h
+  TextSlot<kTitleChars> title;                          // 0003h
+  uint8_t bannerLineCount;                              // 0022h
+  TextSlot<kNameChars> bannerLines[kMaxBannerLines];    // 0023h
+  uint8_t menuStyle;                                    // 009Eh
+  uint8_t menuEntryCount;                               // 009Fh
+  TextSlot<kNameChars> sectionNames[kMaxMenuEntries];   // 00A0h
+  Word lineCountCopy;                                   // 0998h
+  uint8_t reserved1[12];                                // 099Ah: zero
+  Word lineCount;                                       // 09A6h
+  Word lineOffset[kMaxLines];                           // 09A8h: entry n at index n - 1
+  uint8_t sectionCount;                                 // 8CE8h
+  Word sectionStart[kMaxSections];                      // 8CE9h: entry k at index k - 1
+  uint8_t packed;                                       // 8E01h
+  uint8_t creditLineCount;                              // 8E02h
   TextSlot<kCreditChars> creditLines[kMaxCreditLines];  // 8E03h
-  uint8_t outputOptions;                          // 9051h
-  uint8_t filler[14];                             // 9052h: zero
+  uint8_t outputOptions;                                // 9051h
+  uint8_t filler[14];                                   // 9052h: zero
 };
 
 static_assert(sizeof(BookDescriptor) == kDescriptorBytes);

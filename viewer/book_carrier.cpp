@@ -32,16 +32,19 @@ namespace {
 // blanks, commas and full stops occur, so a fragment can never swallow the
 // prefixes "-C-" and "[X", a "]" or a section mark.
 constexpr const char* kFragmentTexts[kFragmentCount] = {
-    "      ", " that ", " with ", "e the ", "f the ", "n the ", "tions ", "     ", " and ",
-    " for ", " the ", " was ", "ation", "ction", "that ", "tion ", "tions", "with ", "    ",
-    " be ", " com", " in ", " is ", " it ", " of ", " to ", " you", "and ", "for ", "hat ",
-    "ing ", "ion ", "ions", "the ", "tion", "with", "   ", " a ", " an", " co", " in", " li",
-    " of", " re", " th", " to", "and", "ati", "com", "con", "ed ", "ent", "er ", "es ", "for",
-    "he ", "in ", "ing", "ion", "is ", "ith", "ly ", "ng ", "of ", "on ", "or ", "re ", "the",
-    "to ", "  ", " a", " b", " c", " d", " f", " i", " o", " p", " s", " t", " w", ", ", ". ",
-    "al", "an", "ar", "at", "co", "d ", "de", "e ", "ed", "en", "er", "es", "g ", "ha", "he",
-    "il", "in", "io", "is", "it", "le", "li", "n ", "nd", "ng", "ns", "nt", "o ", "om", "on",
-    "or", "ou", "r ", "re", "ro", "s ", "se", "st", "t ", "te", "th", "ti", "to", "ve", "y ",
+    "      ", " that ", " with ", "e the ", "f the ", "n the ", "tions ", "     ", " and ", " for ",
+    " the ",  " was ",  "ation",  "ction",  "that ",  "tion ",  "tions",  "with ", "    ",  " be ",
+    " com",   " in ",   " is ",   " it ",   " of ",   " to ",   " you",   "and ",  "for ",  "hat ",
+    "ing ",   "ion ",   "ions",   "the ",   "tion",   "with",   "   ",    " a ",   " an",   " co",
+    " in",    " li",    " of",    " re",    " th",    " to",    "and",    "ati",   "com",   "con",
+    "ed ",    "ent",    "er ",    "es ",    "for",    "he ",    "in ",    "ing",   "ion",   "is ",
+    "ith",    "ly ",    "ng ",    "of ",    "on ",    "or ",    "re ",    "the",   "to ",   "  ",
+    " a",     " b",     " c",     " d",     " f",     " i",     " o",     " p",    " s",    " t",
+    " w",     ", ",     ". ",     "al",     "an",     "ar",     "at",     "co",    "d ",    "de",
+    "e ",     "ed",     "en",     "er",     "es",     "g ",     "ha",     "he",    "il",    "in",
+    "io",     "is",     "it",     "le",     "li",     "n ",     "nd",     "ng",    "ns",    "nt",
+    "o ",     "om",     "on",     "or",     "ou",     "r ",     "re",     "ro",    "s ",    "se",
+    "st",     "t ",     "te",     "th",     "ti",     "to",     "ve",     "y ",
 };
 
 constexpr std::size_t TextLength(const char* s) {
@@ -64,24 +67,24 @@ consteval BookBlocksCarrier EmptyBookCarrier() {
   for (std::size_t i = 0; i < kTagBytes; ++i) c.tag[i] = kBookBlocksTag[i];
   uint8_t* d = c.blocks;
   for (std::size_t i = 0; i < kDescriptorBytes; ++i) d[i] = kUnusedFill;
-  d[0x0000] = 1;                                   // reserved, written as 1
-  d[0x0001] = 0;                                   // leftMargin
-  d[0x0002] = 0;                                   // colourSchemeNumber
-  d[0x0003] = 0;                                   // title: empty
-  d[0x0022] = 0;                                   // bannerLineCount
-  d[0x009E] = 1;                                   // menuStyle
-  d[0x009F] = 0;                                   // menuEntryCount
-  d[0x0998] = 1;                                   // copy of lineCount
+  d[0x0000] = 1;  // reserved, written as 1
+  d[0x0001] = 0;  // leftMargin
+  d[0x0002] = 0;  // colourSchemeNumber
+  d[0x0003] = 0;  // title: empty
+  d[0x0022] = 0;  // bannerLineCount
+  d[0x009E] = 1;  // menuStyle
+  d[0x009F] = 0;  // menuEntryCount
+  d[0x0998] = 1;  // copy of lineCount
   d[0x0999] = 0;
   for (std::size_t i = 0x099A; i < 0x09A6; ++i) d[i] = 0;
-  d[0x09A6] = 1;                                   // lineCount
+  d[0x09A6] = 1;  // lineCount
   d[0x09A7] = 0;
-  d[0x09A8] = 0;                                   // lineOffset entry 1
+  d[0x09A8] = 0;  // lineOffset entry 1
   d[0x09A9] = 0;
-  d[0x8CE8] = 0;                                   // sectionCount
-  d[0x8E01] = 1;                                   // packed
-  d[0x8E02] = 0;                                   // creditLineCount
-  d[0x9051] = 3;                                   // outputOptions: both
+  d[0x8CE8] = 0;  // sectionCount
+  d[0x8E01] = 1;  // packed
+  d[0x8E02] = 0;  // creditLineCount
+  d[0x9051] = 3;  // outputOptions: both
   for (std::size_t i = 0x9052; i < kDescriptorBytes; ++i) d[i] = 0;
   uint8_t* t = c.blocks + kDescriptorBytes;
   t[0] = kCR;
@@ -97,7 +100,8 @@ consteval FragmentTableCarrier BuiltInFragmentTable() {
     std::size_t n = TextLength(s);
     uint8_t* slot = c.table + 7 * i;
     slot[0] = static_cast<uint8_t>(n);
-    for (std::size_t k = 0; k < 6; ++k) slot[1 + k] = k < n ? static_cast<uint8_t>(s[k]) : kUnusedFill;
+    for (std::size_t k = 0; k < 6; ++k)
+      slot[1 + k] = k < n ? static_cast<uint8_t>(s[k]) : kUnusedFill;
   }
   return c;
 }
@@ -114,9 +118,13 @@ const uint8_t* volatile bookBlocksAddress = bookBlocksCarrier.blocks;
 const uint8_t* volatile fragmentTableAddress = fragmentTableCarrier.table;
 }  // namespace
 
-const uint8_t* CarrierBookBlocks() { return bookBlocksAddress; }
+const uint8_t* CarrierBookBlocks() {
+  return bookBlocksAddress;
+}
 
-const uint8_t* CarrierFragmentTable() { return fragmentTableAddress; }
+const uint8_t* CarrierFragmentTable() {
+  return fragmentTableAddress;
+}
 
 pc::ProgramImage CarrierImage() {
   pc::ProgramImage image;

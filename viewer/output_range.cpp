@@ -20,7 +20,9 @@ namespace {
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
-uint16_t SectionStart(int k) { return view.bookInfo->sectionStart[k - 1].Get(); }
+uint16_t SectionStart(int k) {
+  return view.bookInfo->sectionStart[k - 1].Get();
+}
 
 // The sections the book has, taken as at most the slots of the table, so that
 // a damaged count never reads past it.
@@ -64,9 +66,10 @@ void AskOutputRange() {
   pc::ConsoleSetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   screen::WriteStrAttr(1, view.screenRows, view.promptAttr, screen::FillString(' ', 80));
-  WriteAtCursor(
-      MakeLen(" <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S "));
-  uint8_t answer = AwaitAnswerKey("\r\x1b" "CSW");
+  WriteAtCursor(MakeLen(" <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S "));
+  uint8_t answer = AwaitAnswerKey(
+      "\r\x1b"
+      "CSW");
   if (answer == kEsc) {
     prompts.promptCancelled = kEsc;
   } else {

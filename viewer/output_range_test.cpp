@@ -26,7 +26,8 @@ void PrintTo(const SectionCase& c, std::ostream* os) {
       << " to " << c.last;
 }
 
-class CurrentSectionTest : public RowPromptTest, public ::testing::WithParamInterface<SectionCase> {};
+class CurrentSectionTest : public RowPromptTest,
+                           public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(CurrentSectionTest, FirstAndLastLine) {
   const SectionCase& c = GetParam();
@@ -39,18 +40,17 @@ TEST_P(CurrentSectionTest, FirstAndLastLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CurrentSectionTest,
-    ::testing::Values(
-        SectionCase{"NoSections", {}, 50, 1, 100},
-        SectionCase{"OneSectionAfterItsStart", {5}, 5, 5, 100},
-        SectionCase{"OneSectionBeforeItsStart", {5}, 2, 5, 100},
-        // A line before the first section counts as section 1 but lies
-        // outside its range.
-        SectionCase{"BeforeTheFirstOfThree", {5, 20, 40}, 1, 5, 19},
-        SectionCase{"FirstLineOfTheFirst", {5, 20, 40}, 5, 5, 19},
-        SectionCase{"LastLineOfTheFirst", {5, 20, 40}, 19, 5, 19},
-        SectionCase{"FirstLineOfTheSecond", {5, 20, 40}, 20, 20, 39},
-        SectionCase{"InTheLast", {5, 20, 40}, 77, 40, 100},
-        SectionCase{"FirstLineOfTheLast", {5, 20, 40}, 40, 40, 100}),
+    ::testing::Values(SectionCase{"NoSections", {}, 50, 1, 100},
+                      SectionCase{"OneSectionAfterItsStart", {5}, 5, 5, 100},
+                      SectionCase{"OneSectionBeforeItsStart", {5}, 2, 5, 100},
+                      // A line before the first section counts as section 1 but lies
+                      // outside its range.
+                      SectionCase{"BeforeTheFirstOfThree", {5, 20, 40}, 1, 5, 19},
+                      SectionCase{"FirstLineOfTheFirst", {5, 20, 40}, 5, 5, 19},
+                      SectionCase{"LastLineOfTheFirst", {5, 20, 40}, 19, 5, 19},
+                      SectionCase{"FirstLineOfTheSecond", {5, 20, 40}, 20, 20, 39},
+                      SectionCase{"InTheLast", {5, 20, 40}, 77, 40, 100},
+                      SectionCase{"FirstLineOfTheLast", {5, 20, 40}, 40, 40, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CurrentSectionTest, NoSectionsReadsNoTableEntry) {
@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"SectionWithoutSectionsIsWhole", {}, 30, {Key('s')}, 1, 100, 0},
         RangeCase{"Screen", {10, 60}, 30, {Key('c')}, 31, 53, 0},
         RangeCase{"ScreenPastTheEnd", {}, 90, {Key('C')}, 91, 100, 0},
-        RangeCase{"EscKeepsTheWords", {10, 60}, 30, {kF1Key, kUpKey, Key('x'), kEscKey}, 1111, 2222, 27},
+        RangeCase{
+            "EscKeepsTheWords", {10, 60}, 30, {kF1Key, kUpKey, Key('x'), kEscKey}, 1111, 2222, 27},
         // An extended key whose scan code reads as "S" (53h, Del) answers nothing.
         RangeCase{"ExtendedKeysIgnored", {10, 60}, 30, {0x5300, 0x1F00, Key('W')}, 1, 100, 0}),
     [](const auto& info) { return std::string(info.param.name); });

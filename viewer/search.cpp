@@ -179,8 +179,7 @@ void ShowSearchFailed() {
     text = search.searchGlobal ? "- Repeat (global) search unsuccessful -"
                                : "- Repeat (local) search unsuccessful -";
   } else {
-    text = search.searchGlobal ? "- Global search unsuccessful -"
-                               : "- Local search unsuccessful -";
+    text = search.searchGlobal ? "- Global search unsuccessful -" : "- Local search unsuccessful -";
   }
   screen::WriteCentredColours(1, 80, view.screenRows, 14, 0, MakeLen(text));
 }

@@ -9,7 +9,7 @@
 namespace viewer {
 
 struct SearchState {
-  LenString searchText;       // at most 80 characters
+  LenString searchText;  // at most 80 characters
   LenString searchTextUpper;
   bool searchGlobal;
   bool repeatSearch;

@@ -25,8 +25,8 @@ std::vector<int> Span(int first, int count) {
 
 class SearchTest : public RowPromptTest {
  protected:
-  void Book(std::vector<Bytes> lines, uint8_t margin = 0, const std::vector<uint16_t>& sections = {},
-            bool packed = false) {
+  void Book(std::vector<Bytes> lines, uint8_t margin = 0,
+            const std::vector<uint16_t>& sections = {}, bool packed = false) {
     MakeBook(lines, margin, sections, packed);
     DrawPage();
     DrawBars();
@@ -60,7 +60,7 @@ class SearchTest : public RowPromptTest {
     const std::size_t at = (80 - message.size()) / 2;
     EXPECT_EQ(s.lastRow.substr(at, message.size()), message);
     EXPECT_EQ(s.lastRow.substr(0, at), std::string(at, ' '));
-    EXPECT_EQ(s.lastRowAttrs[at], '\x0E');  // yellow on black
+    EXPECT_EQ(s.lastRowAttrs[at], '\x0E');          // yellow on black
     EXPECT_EQ(Row(view.screenRows, 1, 4), " L: ");  // the bars come back
   }
 };
@@ -77,7 +77,12 @@ TEST_F(SearchTest, CaseOfAToZIsIgnored) {
 
 TEST_F(SearchTest, AccentedLettersMatchOnlyThemselves) {
   // 84h and 8Eh are the small and capital a with diaeresis of code page 437.
-  Book({"b\x8e" "r", "b\x84" "r", "B\x84R"});
+  Book(
+      {"b\x8e"
+       "r",
+       "b\x84"
+       "r",
+       "B\x84R"});
   search.searchText = L("b\x84r");
   search.searchTextUpper = screen::UpperStr(search.searchText);
   outputRange.outputRangeFirst = 1;
@@ -90,7 +95,10 @@ TEST_F(SearchTest, AccentedLettersMatchOnlyThemselves) {
 }
 
 TEST_F(SearchTest, ColourCodesInsideAWordAreSkipped) {
-  Book({"first", "the w\x06or\x05" "d is split"}, 4);
+  Book({"first",
+        "the w\x06or\x05"
+        "d is split"},
+       4);
   NewSearch("word");
   EXPECT_EQ(search.nextSearchLine, 3);
   // Codes take no column: the four letters stand on columns 9 to 12.
@@ -113,7 +121,8 @@ struct RowCase {
 };
 
 void PrintTo(const RowCase& c, std::ostream* os) {
-  *os << "line " << c.matchLine << " on row " << c.row << ", line " << c.topLine + 1 << " at the top";
+  *os << "line " << c.matchLine << " on row " << c.row << ", line " << c.topLine + 1
+      << " at the top";
 }
 
 class MatchRowTest : public SearchTest, public ::testing::WithParamInterface<RowCase> {};
@@ -139,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, MatchRowTest,
                          ::testing::Values(RowCase{5, 0, 6}, RowCase{10, 0, 11}, RowCase{11, 0, 12},
                                            RowCase{12, 1, 12}, RowCase{500, 489, 12},
                                            RowCase{600, 589, 12}),
-                         [](const auto& info) { return "Line" + std::to_string(info.param.matchLine); });
+                         [](const auto& info) {
+                           return "Line" + std::to_string(info.param.matchLine);
+                         });
 
 TEST_F(SearchTest, MatchNearTheEndLeavesEmptyRowsBelow) {
   std::vector<Bytes> lines = Numbered(30);
@@ -199,7 +210,11 @@ TEST_F(SearchTest, FoundCharactersPastColumn80AreNotMarked) {
 }
 
 TEST_F(SearchTest, RunLineMatchMarksTheRun) {
-  Book({"text", "\x1b\x1f" "A\x02\x2e" "B\x03"}, 6);
+  Book({"text",
+        "\x1b\x1f"
+        "A\x02\x2e"
+        "B\x03"},
+       6);
   NewSearch("ab");
   EXPECT_EQ(search.nextSearchLine, 3);
   // Run lines start at column 1 without the margin: A A B B B.
@@ -317,7 +332,8 @@ TEST_P(GlobalLocalTest, AnswerKeys) {
   SearchBook();
   EXPECT_TRUE(ScriptUsedUp());
   EXPECT_EQ(search.searchGlobal, c.globalOut);
-  const std::string question = std::string(" <G>lobal or <L>ocal search? ") + (c.globalIn ? "G " : "L ");
+  const std::string question =
+      std::string(" <G>lobal or <L>ocal search? ") + (c.globalIn ? "G " : "L ");
   for (std::size_t i = 7; i < frontEnd_.snapshots.size(); ++i) {
     const Snapshot& s = frontEnd_.snapshots[i];
     EXPECT_EQ(s.lastRow.substr(0, question.size()), question);
@@ -337,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QuestionCase{"SmallL", true, {Key('l')}, false},
                       QuestionCase{"CapitalG", false, {Key('G')}, true},
                       // Extended keys (47h reads as "G") and other letters are dropped.
-                      QuestionCase{"OthersDropped", true, {0x4700, Key('x'), kF1Key, Key('L')}, false}),
+                      QuestionCase{
+                          "OthersDropped", true, {0x4700, Key('x'), kF1Key, Key('L')}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SearchTest, RepeatAfterSendingTheScreenEndsAtItsLastLine) {
@@ -481,7 +498,9 @@ struct FailCase {
   const char* message;
 };
 
-void PrintTo(const FailCase& c, std::ostream* os) { *os << c.message; }
+void PrintTo(const FailCase& c, std::ostream* os) {
+  *os << c.message;
+}
 
 class FailedMessageTest : public SearchTest, public ::testing::WithParamInterface<FailCase> {};
 
@@ -498,18 +517,22 @@ TEST_P(FailedMessageTest, Text) {
   EXPECT_EQ(Attr(static_cast<int>(at) + 1, view.screenRows), 0x0E);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FailedMessageTest,
-                         ::testing::Values(FailCase{true, true, "- Repeat (global) search unsuccessful -"},
-                                           FailCase{true, false, "- Repeat (local) search unsuccessful -"},
-                                           FailCase{false, true, "- Global search unsuccessful -"},
-                                           FailCase{false, false, "- Local search unsuccessful -"}),
-                         [](const auto& info) {
-                           return std::string(info.param.repeat ? "Repeat" : "New") +
-                                  (info.param.global ? "Global" : "Local");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailedMessageTest,
+    ::testing::Values(FailCase{true, true, "- Repeat (global) search unsuccessful -"},
+                      FailCase{true, false, "- Repeat (local) search unsuccessful -"},
+                      FailCase{false, true, "- Global search unsuccessful -"},
+                      FailCase{false, false, "- Local search unsuccessful -"}),
+    [](const auto& info) {
+      return std::string(info.param.repeat ? "Repeat" : "New") +
+             (info.param.global ? "Global" : "Local");
+    });
 
 TEST_F(SearchTest, FailureKeepsTheWindowAndClearsTheRunFlags) {
-  Book({"\x1b\x1f" "A\x02", "line"});
+  Book(
+      {"\x1b\x1f"
+       "A\x02",
+       "line"});
   view.topLine = 1;
   view.curLine = 2;
   NewSearch("zzz");

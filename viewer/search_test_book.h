@@ -41,9 +41,11 @@ constexpr uint16_t kF1Key = 0x3B00;
 constexpr uint16_t kF10Key = 0x4400;
 constexpr uint16_t kUpKey = 0x4800;
 constexpr uint16_t kDownKey = 0x5000;
-constexpr uint16_t kShiftF6Key = 0x5900;  // an extended key whose scan code is "Y"
+constexpr uint16_t kShiftF6Key = 0x5900;     // an extended key whose scan code is "Y"
 constexpr uint16_t kExtended27Key = 0x1B00;  // an extended key whose scan code is 27
-inline uint16_t Key(char c) { return static_cast<uint8_t>(c); }
+inline uint16_t Key(char c) {
+  return static_cast<uint8_t>(c);
+}
 inline std::vector<uint16_t> Typed(const std::string& text) {
   std::vector<uint16_t> words;
   for (char c : text) words.push_back(Key(c));
@@ -54,13 +56,20 @@ inline std::vector<uint16_t> Typed(const std::string& text) {
 // itself, any other word in hex.
 inline std::string KeyName(uint16_t word) {
   switch (word) {
-    case kEnterKey: return "Enter";
-    case kEscKey: return "Esc";
-    case kF1Key: return "F1";
-    case kF10Key: return "F10";
-    case kUpKey: return "Up";
-    case kDownKey: return "Down";
-    default: break;
+    case kEnterKey:
+      return "Enter";
+    case kEscKey:
+      return "Esc";
+    case kF1Key:
+      return "F1";
+    case kF10Key:
+      return "F10";
+    case kUpKey:
+      return "Up";
+    case kDownKey:
+      return "Down";
+    default:
+      break;
   }
   const char ch = static_cast<char>(word & 0xFF);
   if (std::isalnum(static_cast<unsigned char>(ch))) return std::string(1, ch);
@@ -250,9 +259,7 @@ class RowPromptTest : public ::testing::Test {
       if (Attr(x, y) == attr) columns.push_back(x);
     return columns;
   }
-  static std::string BottomBarText() {
-    return std::string(" L: ") + std::string(10, ' ');
-  }
+  static std::string BottomBarText() { return std::string(" L: ") + std::string(10, ' '); }
 
   std::unique_ptr<pc::Machine> machine_;
   std::unique_ptr<BookDescriptor> descriptor_;
@@ -261,6 +268,8 @@ class RowPromptTest : public ::testing::Test {
   ScriptFrontEnd frontEnd_;
 };
 
-inline LenString L(const std::string& s) { return MakeLen(s); }
+inline LenString L(const std::string& s) {
+  return MakeLen(s);
+}
 
 }  // namespace viewer::search_testing

@@ -88,7 +88,8 @@ TEST_P(AskYesNoTest, AnswersAndDroppedKeys) {
   EXPECT_TRUE(ScriptUsedUp());
   EXPECT_EQ(answer, c.answerOut);
   // Every key before the last one left the question standing.
-  const std::string question = std::string(" Pause after each page ? (Y/N) ") + (c.answerIn ? "Y " : "N ");
+  const std::string question =
+      std::string(" Pause after each page ? (Y/N) ") + (c.answerIn ? "Y " : "N ");
   ASSERT_EQ(frontEnd_.snapshots.size(), c.keys.size());
   for (const Snapshot& s : frontEnd_.snapshots) {
     EXPECT_EQ(s.lastRow.substr(0, question.size()), question);
@@ -103,17 +104,19 @@ TEST_P(AskYesNoTest, AnswersAndDroppedKeys) {
   ExpectBarsBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, AskYesNoTest,
-    ::testing::Values(
-        YesNoCase{"EnterKeepsYes", true, {kEnterKey}, true},
-        YesNoCase{"EnterKeepsNo", false, {kEnterKey}, false},
-        YesNoCase{"SmallNSaysNo", true, {Key('n')}, false},
-        YesNoCase{"CapitalYSaysYes", false, {Key('Y')}, true},
-        // Esc, other letters and extended keys (also one whose scan code is
-        // "Y") are dropped.
-        YesNoCase{"EscAndOthersIgnored", false, {kEscKey, Key('x'), kShiftF6Key, kF1Key, Key('y')}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, AskYesNoTest,
+                         ::testing::Values(YesNoCase{"EnterKeepsYes", true, {kEnterKey}, true},
+                                           YesNoCase{"EnterKeepsNo", false, {kEnterKey}, false},
+                                           YesNoCase{"SmallNSaysNo", true, {Key('n')}, false},
+                                           YesNoCase{"CapitalYSaysYes", false, {Key('Y')}, true},
+                                           // Esc, other letters and extended keys (also one whose
+                                           // scan code is "Y") are dropped.
+                                           YesNoCase{
+                                               "EscAndOthersIgnored",
+                                               false,
+                                               {kEscKey, Key('x'), kShiftF6Key, kF1Key, Key('y')},
+                                               true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct EntryCase {
   const char* name;

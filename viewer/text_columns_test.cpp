@@ -79,16 +79,19 @@ std::vector<Bytes> PlainLines() {
       "[X:GO]RSTUVW",
       "[X]abcdef",
       "[Xnoclose",
-      "ab\x06" "cd\x05" "ef\x10gh\x11ij\x03kl\x04mn",
+      "ab\x06"
+      "cd\x05"
+      "ef\x10gh\x11ij\x03kl\x04mn",
       "ab\tcd\tef",
       "ab~cd~~ef~",
-      "ab\x0c" "cd",
-      Distinct(93),                                   // far past column 80
-      Distinct(80),                                   // exactly the row
-      Distinct(81),                                   // one column too long
-      Distinct(70) + "\t" + "xyz",                    // a tab near the row's end
-      Distinct(76) + "\t\t",                          // tabs past column 80
-      "\x06" + Distinct(85) + "\x05",                 // a code left of the edge
+      "ab\x0c"
+      "cd",
+      Distinct(93),                    // far past column 80
+      Distinct(80),                    // exactly the row
+      Distinct(81),                    // one column too long
+      Distinct(70) + "\t" + "xyz",     // a tab near the row's end
+      Distinct(76) + "\t\t",           // tabs past column 80
+      "\x06" + Distinct(85) + "\x05",  // a code left of the edge
       "~~~~~~" + Distinct(60),
       "-C-" + Distinct(90),
       "[X-P:run]" + Distinct(90),
@@ -122,14 +125,18 @@ TEST_F(TextColumnsTest, PackedLinesWithFragments) {
   SetFragment(128, "TUVW");
   SetFragment(129, "XYZ!#$");
   std::vector<Bytes> lines = {
-      "ab\x7f" "cd\x80" "ef",
-      "\x01" "ab\x7f" "cd",                            // verbatim: 7Fh is itself
-      Distinct(76, 40) + "\x81" + "mn",                // a fragment across column 80
-      Distinct(74, 40) + "\x81" + "o",                 // a fragment across column 80
-      Distinct(72, 40) + "\x81",                       // one character past 80, no mark
-      Distinct(73, 40) + "\x81",                       // two characters past 80, a mark
-      Distinct(71, 40) + "\x81",                       // a fragment that ends at 80
-      Distinct(60, 40) + "\t\t\x80" + "x",              // a fragment past column 80
+      "ab\x7f"
+      "cd\x80"
+      "ef",
+      "\x01"
+      "ab\x7f"
+      "cd",                                 // verbatim: 7Fh is itself
+      Distinct(76, 40) + "\x81" + "mn",     // a fragment across column 80
+      Distinct(74, 40) + "\x81" + "o",      // a fragment across column 80
+      Distinct(72, 40) + "\x81",            // one character past 80, no mark
+      Distinct(73, 40) + "\x81",            // two characters past 80, a mark
+      Distinct(71, 40) + "\x81",            // a fragment that ends at 80
+      Distinct(60, 40) + "\t\t\x80" + "x",  // a fragment past column 80
       "[X\x7f:go]rest\x80",
       "\t\x7f\x80\x81",
   };
@@ -143,7 +150,9 @@ TEST_F(TextColumnsTest, PackedLinesWithFragments) {
 TEST_F(TextColumnsTest, VerbatimRunBytesMapNothing) {
   MakeBook({"\x01\x1b" + Triplet(0x1F, 'A', 3)}, 3, {}, true);
   const LenString text = GetLineText(1, false);
-  ASSERT_EQ(ToStd(text), "\x1b\x1f" "A");
+  ASSERT_EQ(ToStd(text),
+            "\x1b\x1f"
+            "A");
   TextColumns columns;
   MapTextColumns(1, columns);
   for (int q = 1; q <= text.length; ++q) EXPECT_EQ(columns.column[q], 0) << q;
@@ -160,13 +169,22 @@ TEST_F(TextColumnsTest, ExactColumnOfEveryPlace) {
     std::vector<int> columns;  // place 1, 2, ... of the text form; 0 not shown
   };
   const Case cases[] = {
-      {"margin, prefix, tilde, tab", "-C-ab~c\td", 2, 0,
+      {"margin, prefix, tilde, tab",
+       "-C-ab~c\td",
+       2,
+       0,
        {0, 0, 0, 3, 4, 0, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
       {"program entry", "[X:a]bc", 0, 0, {0, 0, 0, 0, 0, 1, 2}},
       {"scrolled: the straddling tab is blank", "a\tbc", 0, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8}},
-      {"scrolled run: the straddling run's last characters", "\x1b" + Triplet(0x1F, 'A', 3) +
-       Triplet(0x2E, 'B', 5) + Triplet(0x4F, 'C', 2), 0, 4, {0, 0, 0, 0, 0, 2, 3, 4, 5, 6}},
-      {"run across column 80", std::string("\x00", 1) + "x\x4e" "y\x05", 0, 0,
+      {"scrolled run: the straddling run's last characters",
+       "\x1b" + Triplet(0x1F, 'A', 3) + Triplet(0x2E, 'B', 5) + Triplet(0x4F, 'C', 2),
+       0,
+       4,
+       {0, 0, 0, 0, 0, 2, 3, 4, 5, 6}},
+      {"run across column 80",
+       std::string("\x00", 1) + "x\x4e"
+                                "y\x05",
+       0, 0,
        [] {
          std::vector<int> v;
          for (int i = 1; i <= 78; ++i) v.push_back(i);

@@ -11,11 +11,11 @@
 namespace viewer {
 
 struct ViewerState {
-  uint16_t topLine;         // book lines above the text window
-  uint16_t curLine;         // the window's first line; always topLine + 1
-  uint8_t hOffset;          // columns the page is scrolled right, 0..193
-  uint8_t screenRows;       // rows on the screen
-  uint16_t totalLines;      // lines in the book
+  uint16_t topLine;     // book lines above the text window
+  uint16_t curLine;     // the window's first line; always topLine + 1
+  uint8_t hOffset;      // columns the page is scrolled right, 0..193
+  uint8_t screenRows;   // rows on the screen
+  uint16_t totalLines;  // lines in the book
   uint8_t normalAttr;
   uint8_t boldAttr;
   uint8_t italicAttr;
@@ -23,13 +23,13 @@ struct ViewerState {
   uint8_t barAttr;
   uint8_t promptAttr;
   uint8_t matchAttr;
-  uint8_t savedAttr;        // the console attribute given back at the end
-  BookDescriptor* bookInfo; // the descriptor block in the program image
-  BookText* bookText;       // the text block in the program image
+  uint8_t savedAttr;                   // the console attribute given back at the end
+  BookDescriptor* bookInfo;            // the descriptor block in the program image
+  BookText* bookText;                  // the text block in the program image
   const FragmentTable* fragmentTable;  // the fragment table in the program image
-  LenString marginString;   // leftMargin blanks, at most 80
-  uint8_t DisplayKind;      // 1 no colour display, 2 colour without EGA/VGA, 3 EGA/VGA
-  uint8_t selectedSection;  // the section-menu entry selected last
+  LenString marginString;              // leftMargin blanks, at most 80
+  uint8_t DisplayKind;                 // 1 no colour display, 2 colour without EGA/VGA, 3 EGA/VGA
+  uint8_t selectedSection;             // the section-menu entry selected last
 };
 extern ViewerState view;
 

@@ -53,7 +53,7 @@ struct Snapshot {
   uint8_t videoMode = 3;
   uint8_t biosRows = 24;  // the byte at 0040:0084
   bool blinkEnabled = true;
-  bool mono = false;        // a monochrome adapter
+  bool mono = false;         // a monochrome adapter
   uint8_t attribute = 0x07;  // the console's current text attribute
 
   const std::string& Row(int y) const;              // 1-based

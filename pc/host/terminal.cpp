@@ -14,20 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "pc/bios_data.h"
+#include "pc/console.h"
 #include "pc/host/settings.h"
 #include "pc/host/terminal_display.h"
 #include "pc/host/terminal_keys.h"
 #include "pc/host/terminal_restore.h"
-#include "pc/bios_data.h"
-#include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"  // the machine is owned here
 
 namespace pc::host {
 namespace {
 
-constexpr int kPollPresentMs = 30;    // a busy program is shown at most this often
-constexpr int kIdleWaitMs = 100;      // an idle wait looks at signals this often
+constexpr int kPollPresentMs = 30;  // a busy program is shown at most this often
+constexpr int kIdleWaitMs = 100;    // an idle wait looks at signals this often
 constexpr int kMaxInputs = 64;
 
 struct TerminalState {
@@ -37,7 +37,8 @@ TerminalState terminal;
 
 long MillisecondsSince(std::chrono::steady_clock::time_point t) {
   return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t)
+          .count());
 }
 
 void Present() {
@@ -50,7 +51,9 @@ void TakeBreak() {
   if (TakeBreakRequest()) RaiseCtrlBreak();
 }
 
-bool BiosBufferEmpty() { return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail); }
+bool BiosBufferEmpty() {
+  return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail);
+}
 
 // Takes in what the keys sent, waiting up to timeoutMs for the first of it;
 // a resized terminal is presented again in full.
@@ -159,7 +162,8 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   if (!DisplayStart(out, in, nullptr)) {
     RemoveSignalHandlers();
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot use the terminal type \"%s\"\n", name.c_str(), term ? term : "");
+    std::fprintf(stderr, "%s: cannot use the terminal type \"%s\"\n", name.c_str(),
+                 term ? term : "");
     Bind(nullptr);
     CloseTerminal(out);
     return 1;

@@ -47,7 +47,7 @@ CellLook LookOf(uint8_t attr, bool mono, bool blinkEnabled, const TerminalPalett
     if (fg == 0 && bg == 7) {
       look.reverse = true;
     } else if (fg == 0 && bg == 0) {
-      look.blank = true;   // with bright and blink bits too: 08h, 80h, 88h
+      look.blank = true;  // with bright and blink bits too: 08h, 80h, 88h
       look.blink = false;
     } else {
       look.underline = (fg == 1);

@@ -9,20 +9,20 @@ namespace pc::host {
 
 // What the terminal can show, found once when the terminal starts.
 struct TerminalPalette {
-  int colours = 256;          // the terminal's colour count (0: no colours)
-  int pairs = 65536;          // its colour-pair count
+  int colours = 256;  // the terminal's colour count (0: no colours)
+  int pairs = 65536;  // its colour-pair count
 };
 
 // The look of one cell on the terminal.
 struct CellLook {
-  short foreground = 7;       // terminal colour numbers
+  short foreground = 7;  // terminal colour numbers
   short background = 0;
-  int pair = 0;               // colour pair that holds them (0: none)
+  int pair = 0;  // colour pair that holds them (0: none)
   bool bold = false;
   bool blink = false;
   bool reverse = false;
   bool underline = false;
-  bool blank = false;         // the glyph is not shown (invisible, or black on black)
+  bool blank = false;  // the glyph is not shown (invisible, or black on black)
 };
 
 // The terminal colour of PC colour pcColour (0..15) on a terminal with at

@@ -16,7 +16,8 @@ constexpr TerminalPalette k8{8, 64};
 constexpr TerminalPalette kNone{0, 0};
 
 TEST(TerminalColours, PcOrderMapsToTerminalOrder) {
-  // PC: black blue green cyan red magenta brown grey; terminal: black red green yellow blue magenta cyan white.
+  // PC: black blue green cyan red magenta brown grey; terminal: black red green yellow blue magenta
+  // cyan white.
   const short expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(TerminalColour(pc), expected[pc]) << pc;
 }
@@ -60,7 +61,7 @@ TEST(TerminalColours, ColourAdapterLooks) {
       {0x4E, true, k256, 11, 1, false, false, false},
       {0x70, false, k256, 0, 7, false, false, false},
       {0xF0, false, k256, 0, 15, false, false, false},
-      {0x00, false, k256, 0, 0, false, false, false},   // a spare pair holds black on black
+      {0x00, false, k256, 0, 0, false, false, false},  // a spare pair holds black on black
       {0x00, false, k16Tight, 7, 0, false, false, true},
       // 8 colours: bright foreground by bold, bright background as its dark colour.
       {0x1E, false, k8, 3, 4, true, false, false},
@@ -71,8 +72,8 @@ TEST(TerminalColours, ColourAdapterLooks) {
   };
   for (const ColourCase& c : cases) {
     const CellLook look = LookOf(c.attr, false, c.blinkEnabled, c.palette);
-    SCOPED_TRACE(testing::Message() << "attr " << std::hex << int{c.attr} << " colours "
-                                    << std::dec << c.palette.colours << " blink " << c.blinkEnabled);
+    SCOPED_TRACE(testing::Message() << "attr " << std::hex << int{c.attr} << " colours " << std::dec
+                                    << c.palette.colours << " blink " << c.blinkEnabled);
     EXPECT_EQ(look.foreground, c.foreground);
     EXPECT_EQ(look.background, c.background);
     EXPECT_EQ(look.bold, c.bold);
@@ -111,7 +112,7 @@ TEST(TerminalColours, MonochromeAdapterMeanings) {
       {0x00, true, false, false, false, false, true},
       {0x87, true, false, true, false, false, false},
       {0x87, false, false, false, false, false, false},
-      {0x1F, true, true, false, false, false, false},   // colours mean nothing here
+      {0x1F, true, true, false, false, false, false},  // colours mean nothing here
       // Invisible whatever the bright and blink bits say.
       {0x08, true, false, false, false, false, true},
       {0x80, true, false, false, false, false, true},

@@ -28,8 +28,8 @@ struct DisplayState {
   TerminalKeyCodes keyCodes;
   ScreenShadow shadow;
   bool changed[ScreenShadow::kMaxRows * ScreenShadow::kMaxColumns] = {};
-  int cursorMode = -1;            // what curs_set was last given
-  bool clearFirst = false;        // the next presentation clears the terminal first
+  int cursorMode = -1;      // what curs_set was last given
+  bool clearFirst = false;  // the next presentation clears the terminal first
 };
 DisplayState display;
 
@@ -54,7 +54,8 @@ void SetUpColours() {
   for (int bg = 0; bg < n; ++bg) {
     for (int fg = 0; fg < n; ++fg) {
       const int pair = PairNumber(display.palette, fg, bg);
-      if (pair > 0) init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
+      if (pair > 0)
+        init_pair(static_cast<short>(pair), static_cast<short>(fg), static_cast<short>(bg));
     }
   }
   // What lies beyond the PC's screen on a larger terminal is black.
@@ -94,7 +95,8 @@ bool RowIsBlank(const ScreenView& view, int row) {
 void ChooseUtf8Locale() {
   if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_ALL, "C");
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) {
+  if (codeset != nullptr &&
+      (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) {
     return;
   }
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
@@ -138,7 +140,9 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   return true;
 }
 
-bool DisplayStarted() { return display.screen != nullptr; }
+bool DisplayStarted() {
+  return display.screen != nullptr;
+}
 
 void DisplayRepaintAll() {
   ShadowInvalidate(display.shadow);
@@ -202,8 +206,12 @@ int DisplayReadInputs(TerminalInput* inputs, int maxInputs, int timeoutMs) {
   return count;
 }
 
-const TerminalKeyCodes& DisplayKeyCodes() { return display.keyCodes; }
-const TerminalPalette& DisplayPalette() { return display.palette; }
+const TerminalKeyCodes& DisplayKeyCodes() {
+  return display.keyCodes;
+}
+const TerminalPalette& DisplayPalette() {
+  return display.palette;
+}
 
 std::string ConsoleTextOf(const ScreenView& view) {
   std::string text;

@@ -1,11 +1,11 @@
 // The console text that stays on the terminal when the program has ended.
 
+#include "pc/host/terminal_display.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "pc/host/terminal_display.h"
 
 namespace pc::host {
 namespace {
@@ -24,7 +24,8 @@ struct ConsoleTextFixture : testing::Test {
     view.cursorColumn = 1;
   }
   void Write(int row, const char* text) {
-    for (size_t i = 0; i < std::strlen(text); ++i) cells[((row - 1) * 80 + i) * 2] = static_cast<uint8_t>(text[i]);
+    for (size_t i = 0; i < std::strlen(text); ++i)
+      cells[((row - 1) * 80 + i) * 2] = static_cast<uint8_t>(text[i]);
   }
 };
 

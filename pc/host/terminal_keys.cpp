@@ -25,7 +25,9 @@ uint16_t AltWordOf(int ch) {
   return 0;
 }
 
-bool IsChar(const TerminalInput& in, int ch) { return !in.isKeyCode && in.value == ch; }
+bool IsChar(const TerminalInput& in, int ch) {
+  return !in.isKeyCode && in.value == ch;
+}
 
 void Emit(DecodedKeys& out, uint16_t word) {
   if (word != 0 && out.count < DecodedKeys::kMaxKeys) out.keys[out.count++] = word;
@@ -62,33 +64,69 @@ uint16_t KeyWordOfKeyCode(int keyCode, const TerminalKeyCodes& codes) {
     return 0;
   }
   switch (keyCode) {
-    case KEY_UP: case KEY_SR: return kUp;
-    case KEY_DOWN: case KEY_SF: return kDown;
-    case KEY_LEFT: case KEY_SLEFT: return kLeft;
-    case KEY_RIGHT: case KEY_SRIGHT: return kRight;
-    case KEY_HOME: case KEY_SHOME: case KEY_A1: return kHome;
-    case KEY_END: case KEY_SEND: case KEY_C1: return kEnd;
-    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return kPgUp;
-    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return kPgDn;
-    case KEY_IC: case KEY_SIC: return kIns;
-    case KEY_DC: case KEY_SDC: return kDel;
-    case KEY_BTAB: return kShiftTab;
-    case KEY_ENTER: return kEnter;
-    case KEY_BACKSPACE: return kBackspace;
-    default: return 0;
+    case KEY_UP:
+    case KEY_SR:
+      return kUp;
+    case KEY_DOWN:
+    case KEY_SF:
+      return kDown;
+    case KEY_LEFT:
+    case KEY_SLEFT:
+      return kLeft;
+    case KEY_RIGHT:
+    case KEY_SRIGHT:
+      return kRight;
+    case KEY_HOME:
+    case KEY_SHOME:
+    case KEY_A1:
+      return kHome;
+    case KEY_END:
+    case KEY_SEND:
+    case KEY_C1:
+      return kEnd;
+    case KEY_PPAGE:
+    case KEY_SPREVIOUS:
+    case KEY_A3:
+      return kPgUp;
+    case KEY_NPAGE:
+    case KEY_SNEXT:
+    case KEY_C3:
+      return kPgDn;
+    case KEY_IC:
+    case KEY_SIC:
+      return kIns;
+    case KEY_DC:
+    case KEY_SDC:
+      return kDel;
+    case KEY_BTAB:
+      return kShiftTab;
+    case KEY_ENTER:
+      return kEnter;
+    case KEY_BACKSPACE:
+      return kBackspace;
+    default:
+      return 0;
   }
 }
 
 uint16_t KeyWordOfCharacter(int ch) {
   switch (ch) {
-    case 0: return 0x0300;      // Ctrl-2 (Ctrl-@)
-    case 0x0A: return 0x1C0A;   // Ctrl-Enter
-    case 0x1C: return 0x2B1C;   // Ctrl-Backslash
-    case 0x1D: return 0x1B1D;   // Ctrl-]
-    case 0x1E: return 0x071E;   // Ctrl-6
-    case 0x1F: return 0x0C1F;   // Ctrl-minus
-    case 0x7F: return kBackspace;  // what terminals send for Backspace
-    default: break;
+    case 0:
+      return 0x0300;  // Ctrl-2 (Ctrl-@)
+    case 0x0A:
+      return 0x1C0A;  // Ctrl-Enter
+    case 0x1C:
+      return 0x2B1C;  // Ctrl-Backslash
+    case 0x1D:
+      return 0x1B1D;  // Ctrl-]
+    case 0x1E:
+      return 0x071E;  // Ctrl-6
+    case 0x1F:
+      return 0x0C1F;  // Ctrl-minus
+    case 0x7F:
+      return kBackspace;  // what terminals send for Backspace
+    default:
+      break;
   }
   if (ch > 0 && ch < 0x7F) return KeyWordOf(static_cast<char>(ch));
   if (ch < 0) return 0;

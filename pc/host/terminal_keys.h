@@ -24,7 +24,7 @@ struct DecodedKeys {
   static constexpr int kMaxKeys = 64;
   uint16_t keys[kMaxKeys] = {};
   int count = 0;
-  bool resized = false;   // the terminal changed its size
+  bool resized = false;  // the terminal changed its size
 };
 
 // Decodes count inputs, read in one go, into BIOS key words. A lone Esc is

@@ -17,8 +17,12 @@ namespace {
 // Run-time codes as ncurses might assign them to a terminal's extended keys.
 constexpr TerminalKeyCodes kCodes{600, 601, 602, 603, 604, 605};
 
-TerminalInput K(int code) { return TerminalInput{true, code}; }
-TerminalInput C(int ch) { return TerminalInput{false, ch}; }
+TerminalInput K(int code) {
+  return TerminalInput{true, code};
+}
+TerminalInput C(int ch) {
+  return TerminalInput{false, ch};
+}
 
 struct KeyCase {
   const char* name;
@@ -56,16 +60,21 @@ TEST(TerminalKeys, KeysBecomeBiosKeyWords) {
       {"Enter, Esc, Tab, Backspace",
        {C('\r'), C('\t'), C(127), C(8), K(KEY_BACKSPACE), K(KEY_ENTER), C(27)},
        {0x1C0D, 0x0F09, 0x0E08, 0x0E08, 0x0E08, 0x1C0D, 0x011B}},
-      {"letters with scan codes", {C('a'), C('Q'), C('z'), C('1'), C(' '), C('?')},
+      {"letters with scan codes",
+       {C('a'), C('Q'), C('z'), C('1'), C(' '), C('?')},
        {0x1E61, 0x1051, 0x2C7A, 0x0231, 0x3920, 0x353F}},
       {"Ctrl-C is the character 3", {C(3)}, {0x2E03}},
       {"Alt-C", {C(27), C('c')}, {0x2E00}},
       {"Alt-Shift-C", {C(27), C('C')}, {0x2E00}},
-      {"Alt-1, Alt-0, Alt-minus", {C(27), C('1'), C(27), C('0'), C(27), C('-')}, {0x7800, 0x8100, 0x8200}},
+      {"Alt-1, Alt-0, Alt-minus",
+       {C(27), C('1'), C(27), C('0'), C(27), C('-')},
+       {0x7800, 0x8100, 0x8200}},
       {"Alt with punctuation has no word", {C(27), C(';'), C('a')}, {0x1E61}},
       {"Esc Esc is two Esc keys", {C(27), C(27)}, {0x011B, 0x011B}},
       {"a lone Esc at the end", {C('x'), C(27)}, {0x2D78, 0x011B}},
-      {"unknown CSI sequence dropped whole", {C(27), C('['), C('1'), C(';'), C('9'), C('Z'), C('x')}, {0x2D78}},
+      {"unknown CSI sequence dropped whole",
+       {C(27), C('['), C('1'), C(';'), C('9'), C('Z'), C('x')},
+       {0x2D78}},
       {"unknown CSI with tilde", {C(27), C('['), C('2'), C('5'), C('~')}, {}},
       {"unknown SS3 sequence dropped", {C(27), C('O'), C('X'), C('y')}, {0x1579}},
       {"Alt-O alone", {C(27), C('O')}, {0x1800}},
@@ -119,10 +128,10 @@ TEST(TerminalKeys, LettersPlainShiftedCtrlAndAltCarryTheirScanCodes) {
       const TerminalInput alt[] = {C(27), C(typed)};
       const DecodedKeys keys = DecodeKeys(alt, 2, kCodes);
       ASSERT_EQ(keys.count, 1);
-      EXPECT_EQ(keys.keys[0], scan);   // Alt: the scan code with character 0
+      EXPECT_EQ(keys.keys[0], scan);  // Alt: the scan code with character 0
     }
     if (i + 1 != 8 && i + 1 != 9 && i + 1 != 10 && i + 1 != 13) {
-      EXPECT_EQ(KeyWordOfCharacter(i + 1), scan | (i + 1));   // Ctrl: the control character
+      EXPECT_EQ(KeyWordOfCharacter(i + 1), scan | (i + 1));  // Ctrl: the control character
     }
   }
 }
@@ -130,10 +139,10 @@ TEST(TerminalKeys, LettersPlainShiftedCtrlAndAltCarryTheirScanCodes) {
 TEST(TerminalKeys, EveryFunctionKeyWithShiftCtrlAndAlt) {
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(n), kCodes), (0x3A + n) << 8);        // 3B00h..4400h
-    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(12 + n), kCodes), (0x53 + n) << 8);   // 5400h..5D00h
-    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(24 + n), kCodes), (0x5D + n) << 8);   // 5E00h..6700h
-    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(48 + n), kCodes), (0x67 + n) << 8);   // 6800h..7100h
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(n), kCodes), (0x3A + n) << 8);       // 3B00h..4400h
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(12 + n), kCodes), (0x53 + n) << 8);  // 5400h..5D00h
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(24 + n), kCodes), (0x5D + n) << 8);  // 5E00h..6700h
+    EXPECT_EQ(KeyWordOfKeyCode(KEY_F(48 + n), kCodes), (0x67 + n) << 8);  // 6800h..7100h
   }
   EXPECT_EQ(KeyWordOfKeyCode(KEY_F(10), kCodes), 0x4400);
   EXPECT_EQ(KeyWordOfKeyCode(KEY_F(22), kCodes), 0x5D00);

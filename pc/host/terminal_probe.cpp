@@ -57,7 +57,8 @@ void DrawProbeScreen() {
     for (int lo = 0; lo < 16; ++lo) {
       Put(3 + hi, 1 + lo, static_cast<uint8_t>(hi * 16 + lo), 0x07);
       Put(3 + hi, 20 + lo * 3, 'x', static_cast<uint8_t>(hi * 16 + lo));
-      Put(3 + hi, 21 + lo * 3, static_cast<uint8_t>("0123456789ABCDEF"[lo]), static_cast<uint8_t>(hi * 16 + lo));
+      Put(3 + hi, 21 + lo * 3, static_cast<uint8_t>("0123456789ABCDEF"[lo]),
+          static_cast<uint8_t>(hi * 16 + lo));
     }
   }
   const pc::ScreenView view = pc::ViewScreen();
@@ -87,7 +88,7 @@ void ShowKey(uint16_t word) {
   std::snprintf(text, sizeof text, "key %04X #%d", word, probe.keyCount);
   pc::ConsoleSetAttribute(0x07);
   pc::ConsoleSetCursor(1, 21);
-  pc::ConsoleWrite(text);   // a console write: the break check happens here
+  pc::ConsoleWrite(text);  // a console write: the break check happens here
 }
 
 // The screen given back to DOS as the viewer does at its end.
@@ -126,14 +127,17 @@ volatile long recursionLimit = 1L << 40;
   return Recurse(depth + 1) + frame[0];
 }
 
-void ProbeExitHandler() { pc::StdOutWrite("probe exit handler ran\r\n"); }
+void ProbeExitHandler() {
+  pc::StdOutWrite("probe exit handler ran\r\n");
+}
 
 void ProbeMain() {
   pc::ConsoleInit();
   probe = ProbeState{};
   probe.segment = pc::ViewScreen().mono ? pc::kMonoVideoSegment : pc::kColourVideoSegment;
   pc::SetExitHandler(ProbeExitHandler);
-  if (pc::ArgumentCount() >= 1 && pc::Argument(1) == "rows50") pc::ConsoleTextMode(3 + pc::kFont8x8);
+  if (pc::ArgumentCount() >= 1 && pc::Argument(1) == "rows50")
+    pc::ConsoleTextMode(3 + pc::kFont8x8);
   SetBlink(false);
   DrawProbeScreen();
   pc::ConsoleSetCursor(10, 21);

@@ -17,10 +17,13 @@ namespace {
 
 // Every signal whose default action ends the process, but for Ctrl-Break's
 // two: the ones that merely terminate, and the ones that also dump core.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGXCPU, SIGXFSZ};
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE,  SIGILL,
+                                 SIGABRT, SIGSYS, SIGXCPU, SIGXFSZ};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP,  SIGPIPE,   SIGALRM,
+                               SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
 constexpr int kBreakSignals[] = {SIGINT, SIGQUIT};
-constexpr int kHandledSignals = std::size(kCrashSignals) + std::size(kEndSignals) + std::size(kBreakSignals);
+constexpr int kHandledSignals =
+    std::size(kCrashSignals) + std::size(kEndSignals) + std::size(kBreakSignals);
 
 // The crash handlers run on a stack of their own, so that a host stack
 // overflow still gives the terminal back.
@@ -53,7 +56,9 @@ void WriteAll(int fd, const char* text, size_t length) {
   }
 }
 
-void OnBreak(int) { state.breakRequests = state.breakRequests + 1; }
+void OnBreak(int) {
+  state.breakRequests = state.breakRequests + 1;
+}
 
 // Termination and hang-up: the terminal back, then the end the signal means.
 void OnEnd(int sig) {
@@ -97,7 +102,9 @@ void RestoreTerminalNow() {
   if (state.modesSaved) tcsetattr(state.fd, TCSANOW, &state.modes);
 }
 
-void RestoreDisarm() { state.armed = 0; }
+void RestoreDisarm() {
+  state.armed = 0;
+}
 
 void InstallSignalHandlers() {
   if (state.installed) return;
@@ -109,7 +116,8 @@ void InstallSignalHandlers() {
   stack.ss_size = sizeof signalStack;
   state.stackInstalled = sigaltstack(&stack, &state.previousStack) == 0;
   const int onStack = state.stackInstalled ? SA_ONSTACK : 0;
-  for (int sig : kCrashSignals) Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER | onStack, &state.previous[k++]);
+  for (int sig : kCrashSignals)
+    Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER | onStack, &state.previous[k++]);
   state.breakRequests = 0;
   state.installed = true;
 }

@@ -17,7 +17,9 @@ void ShadowInit(ScreenShadow& shadow) {
   shadow.valid = false;
 }
 
-void ShadowInvalidate(ScreenShadow& shadow) { shadow.valid = false; }
+void ShadowInvalidate(ScreenShadow& shadow) {
+  shadow.valid = false;
+}
 
 int FindChangedCells(ScreenShadow& shadow, const ScreenView& view, int shownRows, int shownColumns,
                      bool* changed) {

@@ -12,10 +12,10 @@ struct ScreenShadow {
   static constexpr int kMaxRows = 50;
   static constexpr int kMaxColumns = 80;
   uint8_t cells[kMaxRows * kMaxColumns * 2] = {};
-  int rows = 0, columns = 0;        // the part of the screen that was shown
+  int rows = 0, columns = 0;  // the part of the screen that was shown
   bool mono = false;
   bool blinkEnabled = true;
-  bool valid = false;               // false: nothing is known to be shown
+  bool valid = false;  // false: nothing is known to be shown
 };
 
 void ShadowInit(ScreenShadow& shadow);

@@ -31,7 +31,9 @@ struct ShadowFixture : testing::Test {
     cells[(row * 80 + column) * 2] = ch;
     cells[(row * 80 + column) * 2 + 1] = attr;
   }
-  int Find(int rows = 25, int columns = 80) { return FindChangedCells(shadow, view, rows, columns, changed); }
+  int Find(int rows = 25, int columns = 80) {
+    return FindChangedCells(shadow, view, rows, columns, changed);
+  }
 };
 
 TEST_F(ShadowFixture, FirstPresentationSendsEverythingThenNothing) {
@@ -54,8 +56,8 @@ TEST_F(ShadowFixture, OnlyChangedCharactersAndAttributesAreSent) {
 
 TEST_F(ShadowFixture, ASmallTerminalComparesItsTopLeftPartOnly) {
   EXPECT_EQ(Find(10, 30), 10 * 30);
-  Set(20, 5, 'Z', 0x07);   // below what is shown
-  Set(2, 50, 'Z', 0x07);   // right of it
+  Set(20, 5, 'Z', 0x07);  // below what is shown
+  Set(2, 50, 'Z', 0x07);  // right of it
   EXPECT_EQ(Find(10, 30), 0);
   // Grown back: everything is sent again.
   EXPECT_EQ(Find(), 25 * 80);

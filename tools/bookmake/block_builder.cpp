@@ -30,7 +30,8 @@ int SourceLineOf(const std::vector<int>& lines, std::size_t i) {
 
 bool CheckSettings(const Book& book, Problem& problem) {
   if (book.title.size() > viewer::kTitleChars)
-    return Refuse(problem, book.titleSourceLine, Over("title", viewer::kTitleChars, book.title.size()));
+    return Refuse(problem, book.titleSourceLine,
+                  Over("title", viewer::kTitleChars, book.title.size()));
   if (book.bannerLines.size() > viewer::kMaxBannerLines)
     return Refuse(problem, SourceLineOf(book.bannerSourceLines, viewer::kMaxBannerLines),
                   "more than 3 banner lines");
@@ -48,11 +49,13 @@ bool CheckSettings(const Book& book, Problem& problem) {
   if (book.menuStyle < 1 || book.menuStyle > 50)
     return Refuse(problem, 0, "menu style " + std::to_string(book.menuStyle) + " is not 1..50");
   if (book.colourScheme < 0 || book.colourScheme > 18)
-    return Refuse(problem, 0, "colour scheme " + std::to_string(book.colourScheme) + " is not 0..18");
+    return Refuse(problem, 0,
+                  "colour scheme " + std::to_string(book.colourScheme) + " is not 0..18");
   if (book.leftMargin < 0 || book.leftMargin > 255)
     return Refuse(problem, 0, "left margin " + std::to_string(book.leftMargin) + " is not 0..255");
   if (book.outputOptions < 0 || book.outputOptions > 3)
-    return Refuse(problem, 0, "output options " + std::to_string(book.outputOptions) + " are not 0..3");
+    return Refuse(problem, 0,
+                  "output options " + std::to_string(book.outputOptions) + " are not 0..3");
   return true;
 }
 
@@ -61,18 +64,21 @@ bool CheckSections(const Book& book, Problem& problem) {
     return Refuse(problem, book.sections[viewer::kMaxMenuEntries].sourceLine,
                   "more than 56 menu entries (every section has one)");
   if (book.sections.size() > viewer::kMaxSections)
-    return Refuse(problem, book.sections[viewer::kMaxSections].sourceLine, "more than 140 sections");
+    return Refuse(problem, book.sections[viewer::kMaxSections].sourceLine,
+                  "more than 140 sections");
   int previous = 0;
   for (const Section& s : book.sections) {
     if (s.name.size() > viewer::kNameChars)
       return Refuse(problem, s.sourceLine, Over("section name", viewer::kNameChars, s.name.size()));
     if (s.firstLine < 2 || s.firstLine <= previous)
-      return Refuse(problem, s.sourceLine, "section \"" + s.name + "\" does not follow its mark line");
+      return Refuse(problem, s.sourceLine,
+                    "section \"" + s.name + "\" does not follow its mark line");
     if (s.firstLine > static_cast<int>(book.lines.size()))
       return Refuse(problem, s.sourceLine, "section \"" + s.name + "\" holds no lines");
     const BookLine& mark = book.lines[s.firstLine - 2];
     if (mark.kind != LineKind::kPlain || mark.text != "~")
-      return Refuse(problem, s.sourceLine, "section \"" + s.name + "\" does not follow its mark line");
+      return Refuse(problem, s.sourceLine,
+                    "section \"" + s.name + "\" does not follow its mark line");
     previous = s.firstLine;
   }
   return true;

@@ -25,7 +25,9 @@ using layout::SlotAt;
 using layout::StoredLine;
 using layout::WordAt;
 
-const uint8_t* Table() { return viewer::CarrierFragmentTable(); }
+const uint8_t* Table() {
+  return viewer::CarrierFragmentTable();
+}
 
 std::vector<uint8_t> Build(const Book& book) {
   std::vector<uint8_t> blocks;
@@ -67,9 +69,9 @@ TEST(BlockBuilderTest, DescriptorFieldsStandAtTheirOffsetsWithUnusedBytesFilled)
   EXPECT_EQ(b[0x0022], 2);
   EXPECT_EQ(SlotAt(b, 0x0023), "Banner one");
   EXPECT_TRUE(AllFill(b, 0x0023 + 11, 30));
-  EXPECT_EQ(b[0x0023 + 41], 0);                       // an empty banner line
+  EXPECT_EQ(b[0x0023 + 41], 0);  // an empty banner line
   EXPECT_TRUE(AllFill(b, 0x0023 + 42, 40));
-  EXPECT_TRUE(AllFill(b, 0x0023 + 82, 41));           // slot past the count
+  EXPECT_TRUE(AllFill(b, 0x0023 + 82, 41));  // slot past the count
   EXPECT_EQ(b[0x009E], 17);
   EXPECT_EQ(b[0x009F], 2);
   EXPECT_EQ(SlotAt(b, 0x00A0), "First");
@@ -79,8 +81,8 @@ TEST(BlockBuilderTest, DescriptorFieldsStandAtTheirOffsetsWithUnusedBytesFilled)
   for (std::size_t i = 0x099A; i < 0x09A6; ++i) EXPECT_EQ(b[i], 0) << i;
   EXPECT_EQ(WordAt(b, 0x09A6), 6);
   EXPECT_TRUE(AllFill(b, 0x09A6 + 2 * 7, 2 * (16800 - 6)));
-  EXPECT_EQ(b[0x8CE8], 2);                            // both section counts agree
-  EXPECT_EQ(WordAt(b, 0x8CE7 + 2), 3);                // the mark is line 2
+  EXPECT_EQ(b[0x8CE8], 2);              // both section counts agree
+  EXPECT_EQ(WordAt(b, 0x8CE7 + 2), 3);  // the mark is line 2
   EXPECT_EQ(WordAt(b, 0x8CE7 + 4), 5);
   EXPECT_EQ(StoredLine(b, 2), "~");
   EXPECT_EQ(StoredLine(b, 4), "~");
@@ -122,26 +124,82 @@ struct LineCase {
 TEST(BlockBuilderTest, EachKindOfLineIsStoredAsTheLayoutSays) {
   using namespace std::string_literals;
   const LineCase cases[] = {
-      {"unpacked plain", false, LineKind::kPlain, "Hello\t\x06" "b\x05", {}, "Hello\t\x06" "b\x05"},
+      {"unpacked plain",
+       false,
+       LineKind::kPlain,
+       "Hello\t\x06"
+       "b\x05",
+       {},
+       "Hello\t\x06"
+       "b\x05"},
       {"unpacked keeps a leading 1", false, LineKind::kPlain, "\x01x", {}, "\x01x"},
       {"unpacked high bytes", false, LineKind::kPlain, "\xC4\xC4", {}, "\xC4\xC4"},
       {"packed leading 1", true, LineKind::kPlain, "\x01x", {}, "\x01\x01x"},
       {"packed 1 then 27", true, LineKind::kPlain, "\x01\x1bx", {}, "\x01\x01\x1bx"},
       {"packed 27 inside", true, LineKind::kPlain, "a\x1b\0"s, {}, "a\x1b\0"s},
-      {"packed high bytes", true, LineKind::kPlain, "a\xC4 the ", {}, "\x01" "a\xC4 the "},
+      {"packed high bytes",
+       true,
+       LineKind::kPlain,
+       "a\xC4 the ",
+       {},
+       "\x01"
+       "a\xC4 the "},
       {"explicit verbatim", true, LineKind::kVerbatim, "the", {}, "\x01the"},
-      {"marks and codes", true, LineKind::kPlain, "~\x03\x04\x10\x11\x0c", {}, "~\x03\x04\x10\x11\x0c"},
-      {"attr runs", true, LineKind::kAttrRun, "", {{0x1E, 'A', 3}}, "\x1b\x1e" "A\x03"},
-      {"attr 13 escaped", true, LineKind::kAttrRun, "", {{13, 'A', 13}}, "\x1b\0\0" "3A\0\0" "3"s},
-      {"attr 0 before 0", true, LineKind::kAttrRun, "", {{0, 0, 2}}, "\x1b\0\0" "0\0\x02"s},
-      {"attr 0 before 13", true, LineKind::kAttrRun, "", {{7, 0, 13}}, "\x1b\x07\0\0" "0\0\0" "3"s},
+      {"marks and codes",
+       true,
+       LineKind::kPlain,
+       "~\x03\x04\x10\x11\x0c",
+       {},
+       "~\x03\x04\x10\x11\x0c"},
+      {"attr runs",
+       true,
+       LineKind::kAttrRun,
+       "",
+       {{0x1E, 'A', 3}},
+       "\x1b\x1e"
+       "A\x03"},
+      {"attr 13 escaped",
+       true,
+       LineKind::kAttrRun,
+       "",
+       {{13, 'A', 13}},
+       "\x1b\0\0"
+       "3A\0\0"
+       "3"s},
+      {"attr 0 before 0",
+       true,
+       LineKind::kAttrRun,
+       "",
+       {{0, 0, 2}},
+       "\x1b\0\0"
+       "0\0\x02"s},
+      {"attr 0 before 13",
+       true,
+       LineKind::kAttrRun,
+       "",
+       {{7, 0, 13}},
+       "\x1b\x07\0\0"
+       "0\0\0"
+       "3"s},
       {"attr 0 last", true, LineKind::kAttrRun, "", {{7, 'x', 0}}, "\x1b\x07x\0"s},
       {"attr 9 27 raw", true, LineKind::kAttrRun, "", {{27, 9, 10}}, "\x1b\x1b\x09\x0a"},
       {"char runs", true, LineKind::kCharRun, "", {{0, '-', 5}, {0, ' ', 2}}, "\0-\x05 \x02"s},
       {"char 0 then 5", true, LineKind::kCharRun, "", {{0, 0, 5}}, "\0\0\x05"s},
-      {"char 0 then 0", true, LineKind::kCharRun, "", {{0, 0, 0}}, "\0\0\0" "0\0"s},
+      {"char 0 then 0",
+       true,
+       LineKind::kCharRun,
+       "",
+       {{0, 0, 0}},
+       "\0\0\0"
+       "0\0"s},
       {"empty runs", true, LineKind::kCharRun, "", {}, "\0"s},
-      {"unpacked char runs", false, LineKind::kCharRun, "", {{0, 13, 1}}, "\0\0\0" "3\x01"s},
+      {"unpacked char runs",
+       false,
+       LineKind::kCharRun,
+       "",
+       {{0, 13, 1}},
+       "\0\0\0"
+       "3\x01"s},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,9 +321,11 @@ TEST(BlockBuilderTest, EveryLimitIsRefusedWithItsMessageAndLine) {
 
 TEST(BlockBuilderTest, ABookExactlyAtEveryLimitIsAccepted) {
   std::string longLine(200, 'x');
-  std::string source = ".title " + std::string(30, 't') + "\n" + layout::Repeat(".banner " + std::string(40, 'b') + "\n", 3) +
+  std::string source = ".title " + std::string(30, 't') + "\n" +
+                       layout::Repeat(".banner " + std::string(40, 'b') + "\n", 3) +
                        layout::Repeat(".credit " + std::string(58, 'c') + "\n", 10) +
-                       layout::Repeat(".section " + std::string(40, 's') + "\nx\n", 56) + std::string(255, 'y') + "\n";
+                       layout::Repeat(".section " + std::string(40, 's') + "\nx\n", 56) +
+                       std::string(255, 'y') + "\n";
   Book book;
   Problem problem;
   ASSERT_TRUE(ParseSource(source, book, problem)) << Describe(problem);
@@ -278,9 +338,9 @@ TEST(BlockBuilderTest, ABookExactlyAtEveryLimitIsAccepted) {
   // 64,512 bytes of text, and 16,800 lines, each exactly.
   Book full;
   full.packed = false;
-  for (int i = 0; i < 321; ++i) AddPlainLine(full, longLine);        // 321 * 201 = 64,521
-  full.lines.pop_back();                                               // 320 * 201 = 64,320
-  AddPlainLine(full, std::string(191, 'y'));                           // + 192 = 64,512
+  for (int i = 0; i < 321; ++i) AddPlainLine(full, longLine);  // 321 * 201 = 64,521
+  full.lines.pop_back();                                       // 320 * 201 = 64,320
+  AddPlainLine(full, std::string(191, 'y'));                   // + 192 = 64,512
   ASSERT_TRUE(BuildBlocks(full, Table(), blocks, problem)) << Describe(problem);
   EXPECT_EQ(blocks[36960 + 64511], 13);
   Book many;

@@ -65,7 +65,8 @@ void AddCharRunLine(Book& book, const std::vector<Run>& runs, int sourceLine) {
 
 std::string Describe(const Problem& problem) {
   std::string out = problem.file;
-  if (problem.sourceLine > 0) out += (out.empty() ? "line " : ":") + std::to_string(problem.sourceLine);
+  if (problem.sourceLine > 0)
+    out += (out.empty() ? "line " : ":") + std::to_string(problem.sourceLine);
   if (!out.empty()) out += ": ";
   return out + problem.message;
 }

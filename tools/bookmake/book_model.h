@@ -12,28 +12,28 @@
 namespace bookmake {
 
 enum class LineKind : uint8_t {
-  kPlain,      // text bytes; packed when the book is packed
-  kVerbatim,   // text bytes kept as they are (bytes 127..254 are characters)
-  kAttrRun,    // (attribute, character, count) triplets
-  kCharRun,    // (character, count) pairs
+  kPlain,     // text bytes; packed when the book is packed
+  kVerbatim,  // text bytes kept as they are (bytes 127..254 are characters)
+  kAttrRun,   // (attribute, character, count) triplets
+  kCharRun,   // (character, count) pairs
 };
 
 struct Run {
-  uint8_t attr = 0;   // not stored on a line of character runs
+  uint8_t attr = 0;  // not stored on a line of character runs
   uint8_t ch = ' ';
   uint8_t count = 0;
 };
 
 struct BookLine {
   LineKind kind = LineKind::kPlain;
-  std::string text;        // plain and verbatim lines: the bytes, no CR
-  std::vector<Run> runs;   // run lines
-  int sourceLine = 0;      // where the line came from, for messages
+  std::string text;       // plain and verbatim lines: the bytes, no CR
+  std::vector<Run> runs;  // run lines
+  int sourceLine = 0;     // where the line came from, for messages
 };
 
 struct Section {
   std::string name;
-  int firstLine = 0;       // 1-based book line after its section mark
+  int firstLine = 0;  // 1-based book line after its section mark
   int sourceLine = 0;
 };
 
@@ -59,7 +59,7 @@ struct Book {
 // What went wrong, and where: the source line (0 when the book was not read
 // from a source) and a sentence saying what is over or wrong.
 struct Problem {
-  std::string file;        // the source or the target the problem is in
+  std::string file;  // the source or the target the problem is in
   int sourceLine = 0;
   std::string message;
 };

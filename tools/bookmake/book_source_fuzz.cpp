@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // A text line reads as one on the screen too: no run-line byte first,
     // nor, in a packed book, right behind the verbatim marker.
     const bookmake::BookLine& line = book.lines[n - 1];
-    bool text = line.kind == bookmake::LineKind::kPlain || line.kind == bookmake::LineKind::kVerbatim;
+    bool text =
+        line.kind == bookmake::LineKind::kPlain || line.kind == bookmake::LineKind::kVerbatim;
     std::size_t first = 36960 + offset;
     if (book.packed && blocks[first] == 1 && first + 1 < blocks.size()) ++first;
     if (text && (blocks[first] == 0 || blocks[first] == 27)) std::abort();

@@ -53,13 +53,13 @@ bool LocateCarrier(const std::vector<uint8_t>& exe, CarrierPlace& place, Problem
   int bookTags = CountTag(exe, Tag(viewer::kBookBlocksTag), &books);
   int fragmentTags = CountTag(exe, Tag(viewer::kFragmentsTag), &fragments);
   if (bookTags != 1) {
-    problem.message = "holds the book carrier tag " + std::to_string(bookTags) +
-                      " times, not exactly once";
+    problem.message =
+        "holds the book carrier tag " + std::to_string(bookTags) + " times, not exactly once";
     return false;
   }
   if (fragmentTags != 1) {
-    problem.message = "holds the fragment table tag " + std::to_string(fragmentTags) +
-                      " times, not exactly once";
+    problem.message =
+        "holds the fragment table tag " + std::to_string(fragmentTags) + " times, not exactly once";
     return false;
   }
   place.bookBlocks = books + viewer::kTagBytes;
@@ -100,7 +100,8 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return Fail(problem, path, "cannot be written (temporary file " + temp + ")");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
       std::error_code ignored;

@@ -15,8 +15,8 @@ namespace bookmake {
 
 // Where the blocks and the fragment table start in an executable's bytes.
 struct CarrierPlace {
-  std::size_t bookBlocks = 0;      // first byte after the book tag
-  std::size_t fragmentTable = 0;   // first byte after the fragments tag
+  std::size_t bookBlocks = 0;     // first byte after the book tag
+  std::size_t fragmentTable = 0;  // first byte after the fragments tag
 };
 
 // How often tag occurs in bytes; first gets the offset of the first one.

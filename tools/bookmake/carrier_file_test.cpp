@@ -26,7 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) { return layout::ReadBytes(path.string()); }
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  return layout::ReadBytes(path.string());
+}
 
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -107,16 +109,21 @@ TEST_F(CarrierFileTest, TheToolWritesInPlaceAndReportsRefusals) {
   WriteText(dir / "bad.src", "x\n.title " + std::string(31, 'x') + "\n");
   std::string tool = std::string("'") + BOOKMAKE_PATH + "' ";
   std::string err = " 2> '" + (dir / "err.txt").string() + "'";
-  EXPECT_EQ(std::system((tool + "'" + (dir / "book.src").string() + "' '" + probe.string() + "'" + err).c_str()), 0);
+  EXPECT_EQ(
+      std::system(
+          (tool + "'" + (dir / "book.src").string() + "' '" + probe.string() + "'" + err).c_str()),
+      0);
   EXPECT_NE(RunAndCapture(probe, dir / "out.txt").find("Probe book"), std::string::npos);
 
   std::vector<uint8_t> before = ReadBytes(probe);
-  int rc = std::system((tool + "'" + (dir / "bad.src").string() + "' '" + probe.string() + "'" + err).c_str());
+  int rc = std::system(
+      (tool + "'" + (dir / "bad.src").string() + "' '" + probe.string() + "'" + err).c_str());
   EXPECT_NE(rc, 0);
   std::ifstream in(dir / "err.txt");
   std::string message;
   std::getline(in, message);
-  EXPECT_EQ(message, "bookmake: " + (dir / "bad.src").string() + ":2: title over 30 characters (31)");
+  EXPECT_EQ(message,
+            "bookmake: " + (dir / "bad.src").string() + ":2: title over 30 characters (31)");
   EXPECT_EQ(ReadBytes(probe), before);
   EXPECT_NE(std::system((tool + "only-one-argument" + err).c_str()), 0);
 }
@@ -130,9 +137,10 @@ TEST_F(CarrierFileTest, RefusalsTouchNoFile) {
   Problem problem;
   ASSERT_TRUE(LocateCarrier(exe, place, problem));
   noTag[place.bookBlocks - 16] = 'x';
-  std::copy(viewer::kBookBlocksTag, viewer::kBookBlocksTag + 16, twoTags.begin() + place.bookBlocks + 100);
+  std::copy(viewer::kBookBlocksTag, viewer::kBookBlocksTag + 16,
+            twoTags.begin() + place.bookBlocks + 100);
   noFragments[place.fragmentTable - 3] = 'x';
-  cut.resize(std::max(place.bookBlocks, place.fragmentTable) + 100);   // whichever comes last is cut
+  cut.resize(std::max(place.bookBlocks, place.fragmentTable) + 100);  // whichever comes last is cut
   struct Case {
     const char* name;
     std::vector<uint8_t>* bytes;
@@ -150,7 +158,8 @@ TEST_F(CarrierFileTest, RefusalsTouchNoFile) {
     fs::path output = dir / "output";
     {
       std::ofstream out(target, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<const char*>(c.bytes->data()), static_cast<std::streamsize>(c.bytes->size()));
+      out.write(reinterpret_cast<const char*>(c.bytes->data()),
+                static_cast<std::streamsize>(c.bytes->size()));
     }
     EXPECT_FALSE(MakeBook((dir / "book.src").string(), target.string(), output.string(), problem));
     EXPECT_NE(problem.message.find(c.message), std::string::npos) << problem.message;
@@ -178,7 +187,8 @@ TEST_F(CarrierFileTest, RefusalsTouchNoFile) {
   WriteText(output, "keep me");
   auto stamp = fs::last_write_time(probe);
   EXPECT_FALSE(MakeBook((dir / "big.src").string(), probe.string(), output.string(), problem));
-  EXPECT_EQ(Describe(problem), (dir / "big.src").string() + ":1: line over 255 characters in its text form (300)");
+  EXPECT_EQ(Describe(problem),
+            (dir / "big.src").string() + ":1: line over 255 characters in its text form (300)");
   EXPECT_EQ(ReadBytes(probe), exe);
   EXPECT_EQ(fs::last_write_time(probe), stamp);
   std::ifstream kept(output);
@@ -193,7 +203,8 @@ TEST_F(CarrierFileTest, RefusalsTouchNoFile) {
   fs::create_directories(dir / "folder");
   EXPECT_FALSE(MakeBook((dir / "folder").string(), probe.string(), output.string(), problem));
   EXPECT_EQ(Describe(problem), (dir / "folder").string() + ": cannot be read");
-  EXPECT_FALSE(MakeBook((dir / "book.src").string(), (dir / "folder").string(), output.string(), problem));
+  EXPECT_FALSE(
+      MakeBook((dir / "book.src").string(), (dir / "folder").string(), output.string(), problem));
   EXPECT_EQ(Describe(problem), (dir / "folder").string() + ": cannot be read");
   EXPECT_EQ(ReadBytes(probe), exe);
   EXPECT_EQ(ReadBytes(output), std::vector<uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));

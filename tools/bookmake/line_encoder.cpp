@@ -18,12 +18,18 @@ constexpr int kMaxTextForm = 255;
 // The escape 0, 0, digit for the values that have a digit of their own.
 char EscapeDigit(uint8_t value) {
   switch (value) {
-    case 9: return '1';
-    case 10: return '2';
-    case 13: return '3';
-    case 26: return '4';
-    case 27: return '5';
-    default: return '0';   // any other digit reads as 0
+    case 9:
+      return '1';
+    case 10:
+      return '2';
+    case 13:
+      return '3';
+    case 26:
+      return '4';
+    case 27:
+      return '5';
+    default:
+      return '0';  // any other digit reads as 0
   }
 }
 
@@ -44,12 +50,13 @@ std::vector<uint8_t> RunFields(const BookLine& line) {
 
 void EncodeRunLine(const BookLine& line, std::string& bytes) {
   bytes.push_back(static_cast<char>(line.kind == LineKind::kAttrRun ? viewer::kAttrRunLine
-                                                                     : viewer::kCharRunLine));
+                                                                    : viewer::kCharRunLine));
   std::vector<uint8_t> fields = RunFields(line);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     uint8_t v = fields[i];
     // The next field's encoding begins with 0 when it is a 0 or an escape.
-    bool nextBeginsWithZero = i + 1 < fields.size() && (fields[i + 1] == 0 || fields[i + 1] == viewer::kCR);
+    bool nextBeginsWithZero =
+        i + 1 < fields.size() && (fields[i + 1] == 0 || fields[i + 1] == viewer::kCR);
     if (v == viewer::kCR || (v == 0 && nextBeginsWithZero)) {
       bytes.push_back(0);
       bytes.push_back(0);
@@ -116,7 +123,8 @@ bool EncodeLine(const BookLine& line, bool packed, const uint8_t* table, std::st
   problem.sourceLine = line.sourceLine;
   int textForm = TextFormLength(line);
   if (textForm > kMaxTextForm) {
-    problem.message = "line over 255 characters in its text form (" + std::to_string(textForm) + ")";
+    problem.message =
+        "line over 255 characters in its text form (" + std::to_string(textForm) + ")";
     return false;
   }
   if (line.kind == LineKind::kAttrRun || line.kind == LineKind::kCharRun) {
@@ -137,7 +145,8 @@ bool EncodeLine(const BookLine& line, bool packed, const uint8_t* table, std::st
   // takes the byte after the 1 for a run line's first byte.
   uint8_t first = line.text.empty() ? viewer::kCR : static_cast<uint8_t>(line.text[0]);
   if (first == viewer::kAttrRunLine || first == viewer::kCharRunLine) {
-    problem.message = "a text line cannot begin with byte 0 or 27 (the screen would show it as a run line)";
+    problem.message =
+        "a text line cannot begin with byte 0 or 27 (the screen would show it as a run line)";
     return false;
   }
   if (!packed) {

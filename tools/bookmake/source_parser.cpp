@@ -34,25 +34,47 @@ bool Unescape(std::string_view in, int line, std::string& out, Problem& problem)
       out.push_back(c);
       continue;
     }
-    if (i + 1 >= in.size()) return Fail(problem, line, "a \"\\\" ends the line (write \\\\ for a backslash)");
+    if (i + 1 >= in.size())
+      return Fail(problem, line, "a \"\\\" ends the line (write \\\\ for a backslash)");
     char e = in[++i];
     switch (e) {
-      case 't': out.push_back(static_cast<char>(viewer::kTab)); break;
-      case 'f': out.push_back(static_cast<char>(viewer::kFormFeed)); break;
-      case 'b': out.push_back(static_cast<char>(viewer::kBoldOn)); break;
-      case 'B': out.push_back(static_cast<char>(viewer::kBoldOff)); break;
-      case 'i': out.push_back(static_cast<char>(viewer::kItalicOn)); break;
-      case 'I': out.push_back(static_cast<char>(viewer::kItalicOff)); break;
-      case 'u': out.push_back(static_cast<char>(viewer::kUnderlineOn)); break;
-      case 'U': out.push_back(static_cast<char>(viewer::kUnderlineOff)); break;
-      case '\\': out.push_back('\\'); break;
-      case '.': out.push_back('.'); break;
+      case 't':
+        out.push_back(static_cast<char>(viewer::kTab));
+        break;
+      case 'f':
+        out.push_back(static_cast<char>(viewer::kFormFeed));
+        break;
+      case 'b':
+        out.push_back(static_cast<char>(viewer::kBoldOn));
+        break;
+      case 'B':
+        out.push_back(static_cast<char>(viewer::kBoldOff));
+        break;
+      case 'i':
+        out.push_back(static_cast<char>(viewer::kItalicOn));
+        break;
+      case 'I':
+        out.push_back(static_cast<char>(viewer::kItalicOff));
+        break;
+      case 'u':
+        out.push_back(static_cast<char>(viewer::kUnderlineOn));
+        break;
+      case 'U':
+        out.push_back(static_cast<char>(viewer::kUnderlineOff));
+        break;
+      case '\\':
+        out.push_back('\\');
+        break;
+      case '.':
+        out.push_back('.');
+        break;
       case 'x': {
         int hi = i + 1 < in.size() ? HexDigit(in[i + 1]) : -1;
         int lo = i + 2 < in.size() ? HexDigit(in[i + 2]) : -1;
         if (hi < 0 || lo < 0) return Fail(problem, line, "\\x needs two hexadecimal digits");
         int value = hi * 16 + lo;
-        if (value == viewer::kCR) return Fail(problem, line, "\\x0D cannot stand in a text (it ends the line)");
+        if (value == viewer::kCR)
+          return Fail(problem, line, "\\x0D cannot stand in a text (it ends the line)");
         out.push_back(static_cast<char>(value));
         i += 2;
         break;
@@ -117,14 +139,17 @@ bool ParseRuns(std::string_view args, int line, bool withAttr, std::vector<Run>&
   std::vector<std::string_view> fields = Fields(args);
   std::size_t width = withAttr ? 3 : 2;
   if (fields.size() % width != 0)
-    return Fail(problem, line, withAttr ? "runs are given as attribute, character, count triplets"
-                                        : "character runs are given as character, count pairs");
+    return Fail(problem, line,
+                withAttr ? "runs are given as attribute, character, count triplets"
+                         : "character runs are given as character, count pairs");
   runs.clear();
   for (std::size_t i = 0; i < fields.size(); i += width) {
     int v[3] = {0, 0, 0};
     for (std::size_t k = 0; k < width; ++k)
       if (!ParseNumber(fields[i + k], 255, v[k]))
-        return Fail(problem, line, "\"" + std::string(fields[i + k]) + "\" is not a number 0..255 or a quoted character");
+        return Fail(
+            problem, line,
+            "\"" + std::string(fields[i + k]) + "\" is not a number 0..255 or a quoted character");
     Run run;
     if (withAttr) {
       run.attr = static_cast<uint8_t>(v[0]);
@@ -144,8 +169,9 @@ bool ParseSetting(std::string_view args, int line, const char* what, int min, in
   std::vector<std::string_view> fields = Fields(args);
   int v = 0;
   if (fields.size() != 1 || !ParseNumber(fields[0], 255, v) || v < min || v > max)
-    return Fail(problem, line, std::string(what) + " takes a number " + std::to_string(min) + ".." +
-                                   std::to_string(max));
+    return Fail(
+        problem, line,
+        std::string(what) + " takes a number " + std::to_string(min) + ".." + std::to_string(max));
   value = v;
   return true;
 }
@@ -181,29 +207,43 @@ bool ParseDirective(std::string_view name, std::string_view args, int line, Book
   if (name == "runs" || name == "chars") {
     std::vector<Run> runs;
     if (!ParseRuns(args, line, name == "runs", runs, problem)) return false;
-    if (name == "runs") AddAttrRunLine(book, runs, line);
-    else AddCharRunLine(book, runs, line);
+    if (name == "runs")
+      AddAttrRunLine(book, runs, line);
+    else
+      AddCharRunLine(book, runs, line);
     return true;
   }
-  if (name == "menustyle") return ParseSetting(args, line, ".menustyle", 1, 50, book.menuStyle, problem);
-  if (name == "colours") return ParseSetting(args, line, ".colours", 0, 18, book.colourScheme, problem);
-  if (name == "margin") return ParseSetting(args, line, ".margin", 0, 255, book.leftMargin, problem);
+  if (name == "menustyle")
+    return ParseSetting(args, line, ".menustyle", 1, 50, book.menuStyle, problem);
+  if (name == "colours")
+    return ParseSetting(args, line, ".colours", 0, 18, book.colourScheme, problem);
+  if (name == "margin")
+    return ParseSetting(args, line, ".margin", 0, 255, book.leftMargin, problem);
   if (name == "output") {
-    if (args == "none") book.outputOptions = kOutputNone;
-    else if (args == "print") book.outputOptions = kOutputPrint;
-    else if (args == "file") book.outputOptions = kOutputFile;
-    else if (args == "both") book.outputOptions = kOutputBoth;
-    else return Fail(problem, line, ".output takes none, print, file or both");
+    if (args == "none")
+      book.outputOptions = kOutputNone;
+    else if (args == "print")
+      book.outputOptions = kOutputPrint;
+    else if (args == "file")
+      book.outputOptions = kOutputFile;
+    else if (args == "both")
+      book.outputOptions = kOutputBoth;
+    else
+      return Fail(problem, line, ".output takes none, print, file or both");
     return true;
   }
   if (name == "packed") {
-    if (args == "yes") book.packed = true;
-    else if (args == "no") book.packed = false;
-    else return Fail(problem, line, ".packed takes yes or no");
+    if (args == "yes")
+      book.packed = true;
+    else if (args == "no")
+      book.packed = false;
+    else
+      return Fail(problem, line, ".packed takes yes or no");
     return true;
   }
-  return Fail(problem, line, "unknown directive ." + std::string(name) +
-                                 " (write \\. for a text line that begins with a full stop)");
+  return Fail(problem, line,
+              "unknown directive ." + std::string(name) +
+                  " (write \\. for a text line that begins with a full stop)");
 }
 
 }  // namespace
@@ -219,11 +259,13 @@ bool ParseSource(std::string_view source, Book& book, Problem& problem) {
     pos = end + 1;
     ++line;
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.substr(0, 2) == ".#") continue;   // a comment
+    if (text.substr(0, 2) == ".#") continue;  // a comment
     if (!text.empty() && text[0] == '.') {
       std::size_t blank = text.find(' ');
-      std::string_view name = text.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
-      std::string_view args = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+      std::string_view name =
+          text.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
+      std::string_view args =
+          blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
       if (!ParseDirective(name, args, line, book, problem)) return false;
       continue;
     }

@@ -33,7 +33,7 @@ TEST(SourceParserTest, DirectivesSetEveryDescriptorField) {
   EXPECT_FALSE(book.packed);
   ASSERT_EQ(book.creditLines.size(), 1u);
   ASSERT_EQ(book.lines.size(), 3u);
-  EXPECT_EQ(book.lines[0].text, "first");          // the CR of CR LF is dropped
+  EXPECT_EQ(book.lines[0].text, "first");  // the CR of CR LF is dropped
   EXPECT_EQ(book.lines[0].sourceLine, 12);
   EXPECT_EQ(book.lines[1].text, "~");
   ASSERT_EQ(book.sections.size(), 1u);
@@ -41,7 +41,8 @@ TEST(SourceParserTest, DirectivesSetEveryDescriptorField) {
   EXPECT_EQ(book.sections[0].firstLine, 3);
   EXPECT_EQ(book.sections[0].sourceLine, 13);
   const char* outputs[] = {"none", "print", "file", "both"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Parse(std::string(".output ") + outputs[i] + "\n").outputOptions, i);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(Parse(std::string(".output ") + outputs[i] + "\n").outputOptions, i);
 }
 
 TEST(SourceParserTest, EscapesGiveTheBytesOfThePlainLine) {
@@ -49,7 +50,9 @@ TEST(SourceParserTest, EscapesGiveTheBytesOfThePlainLine) {
       "a\\tb\tc\\fd\n\\b\\B\\i\\I\\u\\U\n\\\\ \\. ~x~\n\\.starts with a stop\n\\x00\\x1B\\xfe\n\n"
       "-C-screen\n[X-S:prog arg]label\n.verbatim \\x01v\n");
   ASSERT_EQ(book.lines.size(), 9u);
-  EXPECT_EQ(book.lines[0].text, "a\tb\tc\x0c" "d");
+  EXPECT_EQ(book.lines[0].text,
+            "a\tb\tc\x0c"
+            "d");
   EXPECT_EQ(book.lines[1].text, "\x06\x05\x10\x11\x03\x04");
   EXPECT_EQ(book.lines[2].text, "\\ . ~x~");
   EXPECT_EQ(book.lines[3].text, ".starts with a stop");

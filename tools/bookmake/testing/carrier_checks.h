@@ -23,7 +23,8 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 
 // The two files are of one size, and every byte where they differ (there is
 // at least one) lies inside the book blocks of after.
-inline void ExpectOnlyBlocksDiffer(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
+inline void ExpectOnlyBlocksDiffer(const std::vector<uint8_t>& before,
+                                   const std::vector<uint8_t>& after) {
   ASSERT_EQ(before.size(), after.size());
   CarrierPlace place;
   Problem problem;

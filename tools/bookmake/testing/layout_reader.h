@@ -65,12 +65,23 @@ inline std::vector<Run> DecodeRuns(const std::vector<uint8_t>& b, int n, bool* a
     if (p + 1 < end && b[p] == 0 && b[p + 1] == 0) {
       uint8_t digit = p + 2 < end ? b[p + 2] : 0;
       switch (digit) {
-        case '1': value = 9; break;
-        case '2': value = 10; break;
-        case '3': value = 13; break;
-        case '4': value = 26; break;
-        case '5': value = 27; break;
-        default: value = 0;
+        case '1':
+          value = 9;
+          break;
+        case '2':
+          value = 10;
+          break;
+        case '3':
+          value = 13;
+          break;
+        case '4':
+          value = 26;
+          break;
+        case '5':
+          value = 27;
+          break;
+        default:
+          value = 0;
       }
       p += 3;
     } else {

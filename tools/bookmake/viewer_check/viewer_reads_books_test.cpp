@@ -23,27 +23,38 @@ class ViewerReadsBooksTest : public ::testing::Test {
  protected:
   void Show(const Book& book) {
     Problem problem;
-    ASSERT_TRUE(BuildBlocks(book, viewer::CarrierFragmentTable(), blocks, problem)) << Describe(problem);
+    ASSERT_TRUE(BuildBlocks(book, viewer::CarrierFragmentTable(), blocks, problem))
+        << Describe(problem);
     viewer::ViewerStateInit();
     viewer::LineDecoderInit();
     viewer::view.bookInfo = reinterpret_cast<viewer::BookDescriptor*>(blocks.data());
     viewer::view.bookText = reinterpret_cast<viewer::BookText*>(blocks.data() + 36960);
-    viewer::view.fragmentTable = reinterpret_cast<const viewer::FragmentTable*>(viewer::CarrierFragmentTable());
+    viewer::view.fragmentTable =
+        reinterpret_cast<const viewer::FragmentTable*>(viewer::CarrierFragmentTable());
     viewer::view.totalLines = static_cast<uint16_t>(book.lines.size());
     viewer::view.normalAttr = 0x07;
   }
   std::vector<uint8_t> blocks;
 };
 
-std::string TextOf(uint16_t n) { return ToStd(viewer::GetLineText(n, true)); }
+std::string TextOf(uint16_t n) {
+  return ToStd(viewer::GetLineText(n, true));
+}
 
 TEST_F(ViewerReadsBooksTest, PlainAndVerbatimLinesReadBackInBothKindsOfBook) {
   using namespace std::string_literals;
   const std::string texts[] = {
       "The reader pages through the book, and the section that holds the line.",
-      "\x01starts with one", "\x01\x1b one then escape", "inner \x1b and \0 bytes"s,
-      "box \xC4\xC4 and the fragments", "codes \x06" "bold\x05 \x10it\x11 \x03un\x04 ~mark\x0c",
-      "-C-screen only with the words", "[X-P:echo the section]the label", "", "~",
+      "\x01starts with one",
+      "\x01\x1b one then escape",
+      "inner \x1b and \0 bytes"s,
+      "box \xC4\xC4 and the fragments",
+      "codes \x06"
+      "bold\x05 \x10it\x11 \x03un\x04 ~mark\x0c",
+      "-C-screen only with the words",
+      "[X-P:echo the section]the label",
+      "",
+      "~",
   };
   for (bool packed : {true, false}) {
     SCOPED_TRACE(packed ? "packed" : "unpacked");
@@ -53,7 +64,8 @@ TEST_F(ViewerReadsBooksTest, PlainAndVerbatimLinesReadBackInBothKindsOfBook) {
     AddPlainLine(book, "a\tb");
     AddVerbatimLine(book, "verbatim \xFE the");
     Show(book);
-    for (std::size_t n = 1; n + 2 <= book.lines.size(); ++n) EXPECT_EQ(TextOf(static_cast<uint16_t>(n)), book.lines[n - 1].text);
+    for (std::size_t n = 1; n + 2 <= book.lines.size(); ++n)
+      EXPECT_EQ(TextOf(static_cast<uint16_t>(n)), book.lines[n - 1].text);
     EXPECT_EQ(TextOf(static_cast<uint16_t>(book.lines.size() - 1)), "a        b");
     EXPECT_EQ(TextOf(static_cast<uint16_t>(book.lines.size())), "verbatim \xFE the");
     EXPECT_FALSE(viewer::decoder.isRunLine);
@@ -93,14 +105,19 @@ TEST_F(ViewerReadsBooksTest, RunLinesReadBackTripletByTriplet) {
 // as 8 blanks and a form feed as a blank.
 std::string ExpectedRow(const std::string& text, int margin) {
   std::string shown = text;
-  if (shown.rfind("-C-", 0) == 0) shown.erase(0, 3);
-  else if (shown.rfind("[X", 0) == 0) shown.erase(0, shown.find(']', 2) + 1);
+  if (shown.rfind("-C-", 0) == 0)
+    shown.erase(0, 3);
+  else if (shown.rfind("[X", 0) == 0)
+    shown.erase(0, shown.find(']', 2) + 1);
   std::string row(static_cast<std::size_t>(margin), ' ');
   for (char c : shown) {
     uint8_t b = static_cast<uint8_t>(c);
-    if (b == viewer::kTab) row += "        ";
-    else if (b == viewer::kFormFeed) row += ' ';
-    else if (!viewer::IsColourCode(b) && b != viewer::kSectionMark) row += c;
+    if (b == viewer::kTab)
+      row += "        ";
+    else if (b == viewer::kFormFeed)
+      row += ' ';
+    else if (!viewer::IsColourCode(b) && b != viewer::kSectionMark)
+      row += c;
   }
   return (row + std::string(80, ' ')).substr(0, 80);
 }
@@ -109,9 +126,17 @@ TEST_F(ViewerReadsBooksTest, EveryWrittenLineIsPaintedAsItsTextSays) {
   using namespace std::string_literals;
   const std::string texts[] = {
       "The reader pages through the book, and the section that holds the line.",
-      "\x01starts with one", "\x01\x1b one then escape", "inner \x1b and \0 bytes"s,
-      "box \xC4\xC4 and the fragments", "codes \x06" "bold\x05 \x10it\x11 \x03un\x04 ~mark\x0c",
-      "-C-screen only with the words", "[X-P:echo the section]the label", "", "~", "a\tb",
+      "\x01starts with one",
+      "\x01\x1b one then escape",
+      "inner \x1b and \0 bytes"s,
+      "box \xC4\xC4 and the fragments",
+      "codes \x06"
+      "bold\x05 \x10it\x11 \x03un\x04 ~mark\x0c",
+      "-C-screen only with the words",
+      "[X-P:echo the section]the label",
+      "",
+      "~",
+      "a\tb",
   };
   auto machine = pc::NewMachine(pc::MachineConfig{});
   pc::Bind(machine.get());
