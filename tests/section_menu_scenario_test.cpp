@@ -3,6 +3,7 @@
 // long names, styles and shade bars, banners, the jump, and the info window
 // on 25, 43 and 50 rows.
 #include "tests/startup_scenario.h"
+#include "viewer/menu_layout_examples_test.h"
 #include "viewer/section_menu.h"
 
 namespace scenario {
@@ -28,24 +29,12 @@ int Highlighted(const Snapshot& s, uint8_t selectAttr = 0x30) {
 }
 
 TEST(SectionMenuScenario, LayoutsOfTheTableOfExamples) {
-  struct Case {
-    int n;
-    std::vector<int> perColumn;
-    int firstRow;
-  };
-  const Case cases[] = {
-      {2, {2}, 13},      {6, {6}, 11},           {7, {7}, 12},          {8, {8}, 11},
-      {15, {15}, 8},     {16, {16}, 8},          {17, {9, 8}, 11},      {30, {15, 15}, 8},
-      {31, {16, 15}, 8}, {33, {11, 11, 11}, 10}, {34, {12, 11, 11}, 9}, {56, {19, 19, 18}, 6},
-  };
-  // Names of 20 characters begin in column 31; 11 and 51; 7, 31 and 55.
-  const int columnsFor[4][3] = {{}, {31}, {11, 51}, {7, 31, 55}};
-  for (const Case& c : cases) {
+  for (const viewer::menu_examples::LayoutCase& c : viewer::menu_examples::LayoutCases()) {
     ScenarioRun run = RunBook(SectionBook(c.n, Name20), Script{});
     const Snapshot& s = run.result.Last();
     int k = 1;
     for (std::size_t col = 0; col < c.perColumn.size(); ++col) {
-      const int x = columnsFor[c.perColumn.size()][col];
+      const int x = viewer::menu_examples::NameColumn(c.perColumn.size(), col);
       EXPECT_EQ(s.Text(x, c.firstRow - 1, 20), Blanks(20)) << "n " << c.n << " column " << col;
       for (int place = 1; place <= c.perColumn[col]; ++place, ++k) {
         EXPECT_EQ(s.Text(x, c.firstRow + place - 1, 20), Name20(k))

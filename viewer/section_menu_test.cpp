@@ -2,6 +2,7 @@
 // and the moves of the highlight.
 #include "viewer/section_menu.h"
 
+#include "viewer/menu_layout_examples_test.h"
 #include "viewer/startup_test_fixture.h"
 #include "viewer/status_prompts.h"
 
@@ -127,19 +128,7 @@ TEST_F(SectionMenuTest, ShadeBarsByMenuStyle) {
 // Names of 20 characters for every entry count of the table of examples:
 // entries per column, the first row, and the columns at which names begin.
 TEST_F(SectionMenuTest, LayoutsByEntryCount) {
-  struct Case {
-    int n;
-    std::vector<int> perColumn;
-    int firstRow;
-  };
-  const Case cases[] = {
-      {2, {2}, 13},          {6, {6}, 11},      {7, {7}, 12},           {8, {8}, 11},
-      {15, {15}, 8},         {16, {16}, 8},     {17, {9, 8}, 11},       {30, {15, 15}, 8},
-      {31, {16, 15}, 8},     {32, {16, 16}, 8}, {33, {11, 11, 11}, 10}, {34, {12, 11, 11}, 9},
-      {56, {19, 19, 18}, 6},
-  };
-  const int columnsFor[4][3] = {{}, {31}, {11, 51}, {7, 31, 55}};
-  for (const Case& c : cases) {
+  for (const menu_examples::LayoutCase& c : menu_examples::LayoutCases()) {
     book_ = TestBook{};
     std::vector<std::string> names;
     for (int k = 1; k <= c.n; ++k)
@@ -154,7 +143,7 @@ TEST_F(SectionMenuTest, LayoutsByEntryCount) {
       for (int place = 1; place <= c.perColumn[col]; ++place, ++k) {
         view.selectedSection = static_cast<uint8_t>(k);
         EXPECT_EQ(MenuItemRow(menu), c.firstRow + place - 1) << "n " << c.n << " entry " << k;
-        const int x = columnsFor[c.perColumn.size()][col];
+        const int x = menu_examples::NameColumn(c.perColumn.size(), col);
         EXPECT_EQ(MenuItemColumn(menu), x) << "n " << c.n << " entry " << k;
         EXPECT_EQ(Text(x, x + 19, c.firstRow + place - 1), Name(k)) << "n " << c.n;
       }

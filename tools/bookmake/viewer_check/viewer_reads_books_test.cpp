@@ -37,13 +37,12 @@ class ViewerReadsBooksTest : public ::testing::Test {
   std::vector<uint8_t> blocks;
 };
 
-std::string TextOf(uint16_t n) {
-  return ToStd(viewer::GetLineText(n, true));
-}
-
-TEST_F(ViewerReadsBooksTest, PlainAndVerbatimLinesReadBackInBothKindsOfBook) {
+// Plain lines of every kind the writer stores: verbatim markers, escapes
+// and bytes that could be mistaken for others, box characters, colour codes,
+// the hidden prefixes, an empty line and a section mark.
+const std::vector<std::string>& SampleTexts() {
   using namespace std::string_literals;
-  const std::string texts[] = {
+  static const std::vector<std::string> texts = {
       "The reader pages through the book, and the section that holds the line.",
       "\x01starts with one",
       "\x01\x1b one then escape",
@@ -56,11 +55,19 @@ TEST_F(ViewerReadsBooksTest, PlainAndVerbatimLinesReadBackInBothKindsOfBook) {
       "",
       "~",
   };
+  return texts;
+}
+
+std::string TextOf(uint16_t n) {
+  return ToStd(viewer::GetLineText(n, true));
+}
+
+TEST_F(ViewerReadsBooksTest, PlainAndVerbatimLinesReadBackInBothKindsOfBook) {
   for (bool packed : {true, false}) {
     SCOPED_TRACE(packed ? "packed" : "unpacked");
     Book book;
     book.packed = packed;
-    for (const std::string& t : texts) AddPlainLine(book, t);
+    for (const std::string& t : SampleTexts()) AddPlainLine(book, t);
     AddPlainLine(book, "a\tb");
     AddVerbatimLine(book, "verbatim \xFE the");
     Show(book);
@@ -124,20 +131,6 @@ std::string ExpectedRow(const std::string& text, int margin) {
 
 TEST_F(ViewerReadsBooksTest, EveryWrittenLineIsPaintedAsItsTextSays) {
   using namespace std::string_literals;
-  const std::string texts[] = {
-      "The reader pages through the book, and the section that holds the line.",
-      "\x01starts with one",
-      "\x01\x1b one then escape",
-      "inner \x1b and \0 bytes"s,
-      "box \xC4\xC4 and the fragments",
-      "codes \x06"
-      "bold\x05 \x10it\x11 \x03un\x04 ~mark\x0c",
-      "-C-screen only with the words",
-      "[X-P:echo the section]the label",
-      "",
-      "~",
-      "a\tb",
-  };
   auto machine = pc::NewMachine(pc::MachineConfig{});
   pc::Bind(machine.get());
   for (bool packed : {true, false}) {
@@ -145,7 +138,8 @@ TEST_F(ViewerReadsBooksTest, EveryWrittenLineIsPaintedAsItsTextSays) {
     Book book;
     book.packed = packed;
     book.leftMargin = 3;
-    for (const std::string& t : texts) AddPlainLine(book, t);
+    for (const std::string& t : SampleTexts()) AddPlainLine(book, t);
+    AddPlainLine(book, "a\tb");
     AddVerbatimLine(book, "verbatim \xFE the");
     AddAttrRunLine(book, {{0x1E, 'A', 3}, {0x70, 13, 2}, {0, 0, 1}});
     AddCharRunLine(book, {{0, 0xC4, 5}, {0, 27, 1}});
