@@ -116,6 +116,11 @@ constexpr uint8_t kAttrRunLine = 27;
 constexpr uint8_t kCharRunLine = 0;
 constexpr uint8_t kVerbatimLine = 1;
 
+// A byte that stands for a fragment in a packed book's plain line.
+inline bool IsFragmentCode(uint8_t b) {
+  return b >= kFirstFragmentCode && b <= kLastFragmentCode;
+}
+
 inline bool IsColourCode(uint8_t b) {
   return b == kUnderlineOn || b == kUnderlineOff || b == kBoldOn || b == kBoldOff ||
          b == kItalicOn || b == kItalicOff;

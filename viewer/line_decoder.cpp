@@ -19,10 +19,6 @@ bool PackedBook() {
   return view.bookInfo != nullptr && view.bookInfo->packed != 0;
 }
 
-bool IsFragmentCode(uint8_t b) {
-  return b >= kFirstFragmentCode && b <= kLastFragmentCode;
-}
-
 // The value of the escape's digit byte.
 uint8_t EscapeValue(uint8_t digit) {
   switch (digit) {

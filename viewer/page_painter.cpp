@@ -38,10 +38,6 @@ struct LineWalk {
   LenString piece;
 };
 
-bool IsFragmentCode(uint8_t b) {
-  return b >= kFirstFragmentCode && b <= kLastFragmentCode;
-}
-
 // Records in the walk's cells which place of the text form each of count
 // cells from the column shows: firstText, then the places after it one by
 // one; none when firstText is 0 or the pieces do not show the text form.
