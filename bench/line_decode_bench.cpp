@@ -110,7 +110,7 @@ BenchBook& Book() {
         uint32_t r = (seed >> (k % 16)) + k * 31;
         s += r % 3 == 0 ? static_cast<char>(127 + r % 128) : static_cast<char>('a' + r % 26);
       }
-      if (i % 40 == 0 && length == 0 && room > 0) s = "~";
+      if (i % 40 == 0 && length == 0 && room > 0) s = '~';
       Put(made, s);
     }
     made.textBytes = made.next;

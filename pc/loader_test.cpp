@@ -156,7 +156,7 @@ TEST_F(LoaderTest, PathUnderTheRootDirectory) {
 TEST_F(LoaderTest, AnEnvironmentTooLargeForDosLosesItsLastStrings) {
   std::vector<std::string> env;
   for (int i = 0; i < 100; ++i)
-    env.push_back("V" + std::to_string(i) + "=" + std::string(1000, 'x'));
+    env.push_back(std::string("V").append(std::to_string(i)).append("=").append(1000, 'x'));
   Build(env);
   ASSERT_TRUE(LoadProgram(image, {}));
   const size_t kept = EnvironmentStrings().size();

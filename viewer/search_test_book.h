@@ -82,14 +82,14 @@ inline std::string KeyName(uint16_t word) {
 // The keys of a case, one blank between two.
 inline std::string KeyNames(const std::vector<uint16_t>& keys) {
   std::string names;
-  for (uint16_t k : keys) names += (names.empty() ? "" : " ") + KeyName(k);
+  for (uint16_t k : keys) names.append(names.empty() ? "" : " ").append(KeyName(k));
   return names.empty() ? "no keys" : names;
 }
 
 // Line numbers of a case, one blank between two.
 inline std::string LineNumbers(const std::vector<uint16_t>& lines) {
   std::string numbers;
-  for (uint16_t n : lines) numbers += (numbers.empty() ? "" : " ") + std::to_string(n);
+  for (uint16_t n : lines) numbers.append(numbers.empty() ? "" : " ").append(std::to_string(n));
   return numbers.empty() ? "none" : numbers;
 }
 

@@ -9,6 +9,14 @@
 namespace viewer::testing {
 namespace {
 
+// The shade bars' gradient at the left end of a bar, and at its right end.
+std::string GradientLeft() {
+  return std::string(11, '\xB0').append(5, '\xB1').append(3, '\xB2').append(1, '\xDB');
+}
+std::string GradientRight() {
+  return std::string(1, '\xDB').append(3, '\xB2').append(5, '\xB1').append(10, '\xB0');
+}
+
 TEST(TrimRightTest, OnlyTrailingBlanksGo) {
   struct Case {
     const char* in;
@@ -107,10 +115,8 @@ TEST_F(SectionMenuTest, MoreThan56EntriesAreTakenAs56) {
 TEST_F(SectionMenuTest, ShadeBarsByMenuStyle) {
   BootWithNames({"a", "b"});
   view.bookInfo = &Loaded();
-  const std::string left =
-      std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
-  const std::string right =
-      "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
+  const std::string left = GradientLeft();
+  const std::string right = GradientRight();
   struct Case {
     uint8_t style;
     char fill;  // 0: the gradient
@@ -326,10 +332,8 @@ TEST_F(SectionMenuTest, FrameHeaderAndStatusText) {
   book_.Banner("First banner").Banner("Second").Banner("Third one");
   BootWithNames({"One", "Two"}, pc::Adapter::kVgaColour, 50);
   StartAndType({});
-  const std::string left =
-      std::string(11, '\xB0') + std::string(5, '\xB1') + std::string(3, '\xB2') + "\xDB";
-  const std::string right =
-      "\xDB" + std::string(3, '\xB2') + std::string(5, '\xB1') + std::string(10, '\xB0');
+  const std::string left = GradientLeft();
+  const std::string right = GradientRight();
   EXPECT_EQ(Row(1), left + std::string(41, '\xDF') + right);
   EXPECT_EQ(Row(5), left + std::string(41, '\xDC') + right);
   EXPECT_EQ(Text(35, 46, 2), "First banner");

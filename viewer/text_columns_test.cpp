@@ -29,6 +29,13 @@ std::string Triplet(uint8_t attr, char ch, uint8_t count) {
   return std::string{static_cast<char>(attr), ch, static_cast<char>(count)};
 }
 
+// A run line: its marker, then attribute, character, count triplets.
+Bytes RunLine(std::initializer_list<std::string> triplets) {
+  Bytes line = "\x1b";
+  for (const std::string& t : triplets) line += t;
+  return line;
+}
+
 class TextColumnsTest : public RowPromptTest {
  protected:
   // Paints line n and checks the mapping against the row, for one offset.
@@ -86,12 +93,12 @@ std::vector<Bytes> PlainLines() {
       "ab~cd~~ef~",
       "ab\x0c"
       "cd",
-      Distinct(93),                    // far past column 80
-      Distinct(80),                    // exactly the row
-      Distinct(81),                    // one column too long
-      Distinct(70) + "\t" + "xyz",     // a tab near the row's end
-      Distinct(76) + "\t\t",           // tabs past column 80
-      "\x06" + Distinct(85) + "\x05",  // a code left of the edge
+      Distinct(93),                                 // far past column 80
+      Distinct(80),                                 // exactly the row
+      Distinct(81),                                 // one column too long
+      Distinct(70) + "\t" + "xyz",                  // a tab near the row's end
+      Distinct(76) + "\t\t",                        // tabs past column 80
+      Bytes("\x06").append(Distinct(85)) + "\x05",  // a code left of the edge
       "~~~~~~" + Distinct(60),
       "-C-" + Distinct(90),
       "[X-P:run]" + Distinct(90),
@@ -111,11 +118,11 @@ TEST_F(TextColumnsTest, PlainLinesWithMargin) {
 }
 
 TEST_F(TextColumnsTest, RunLines) {
-  MakeBook({"\x1b" + Triplet(0x1F, 'A', 3) + Triplet(0x2E, 'B', 2) + Triplet(0x4F, 'C', 5) +
-                Triplet(0x1F, 'D', 0) + Triplet(0x70, 'E', 1),
+  MakeBook({RunLine({Triplet(0x1F, 'A', 3), Triplet(0x2E, 'B', 2), Triplet(0x4F, 'C', 5),
+                     Triplet(0x1F, 'D', 0), Triplet(0x70, 'E', 1)}),
             std::string("\x00", 1) + "F\x04G\x03H\x07",
-            "\x1b" + Triplet(0x1F, 'I', 30) + Triplet(0x2E, 'J', 30) + Triplet(0x4F, 'K', 30) +
-                Triplet(0x5F, 'L', 30)},
+            RunLine({Triplet(0x1F, 'I', 30), Triplet(0x2E, 'J', 30), Triplet(0x4F, 'K', 30),
+                     Triplet(0x5F, 'L', 30)})},
            5);
   CheckAllOffsets(view.totalLines);
 }
@@ -177,7 +184,7 @@ TEST_F(TextColumnsTest, ExactColumnOfEveryPlace) {
       {"program entry", "[X:a]bc", 0, 0, {0, 0, 0, 0, 0, 1, 2}},
       {"scrolled: the straddling tab is blank", "a\tbc", 0, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8}},
       {"scrolled run: the straddling run's last characters",
-       "\x1b" + Triplet(0x1F, 'A', 3) + Triplet(0x2E, 'B', 5) + Triplet(0x4F, 'C', 2),
+       RunLine({Triplet(0x1F, 'A', 3), Triplet(0x2E, 'B', 5), Triplet(0x4F, 'C', 2)}),
        0,
        4,
        {0, 0, 0, 0, 0, 2, 3, 4, 5, 6}},
@@ -208,7 +215,7 @@ TEST_F(TextColumnsTest, ExactColumnOfEveryPlace) {
 
 // Mapping walks the line as the painter does but paints nothing.
 TEST_F(TextColumnsTest, MappingLeavesTheScreenAlone) {
-  MakeBook({"abc\tdef", "\x1b" + Triplet(0x1F, 'A', 90)}, 4);
+  MakeBook({"abc\tdef", RunLine({Triplet(0x1F, 'A', 90)})}, 4);
   DrawLine(1, kRow);
   const pc::ScreenView before = pc::ViewScreen();
   const std::vector<uint8_t> cells(before.cells, before.cells + 160 * 25);

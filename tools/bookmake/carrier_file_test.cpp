@@ -36,7 +36,8 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 std::string RunAndCapture(const fs::path& program, const fs::path& outputFile) {
-  std::string command = "'" + program.string() + "' > '" + outputFile.string() + "'";
+  const std::string command =
+      std::string("'").append(program.string()) + "' > '" + outputFile.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(outputFile);
   std::string line;

@@ -147,9 +147,9 @@ bool ParseRuns(std::string_view args, int line, bool withAttr, std::vector<Run>&
     int v[3] = {0, 0, 0};
     for (std::size_t k = 0; k < width; ++k)
       if (!ParseNumber(fields[i + k], 255, v[k]))
-        return Fail(
-            problem, line,
-            "\"" + std::string(fields[i + k]) + "\" is not a number 0..255 or a quoted character");
+        return Fail(problem, line,
+                    std::string("\"").append(fields[i + k]) +
+                        "\" is not a number 0..255 or a quoted character");
     Run run;
     if (withAttr) {
       run.attr = static_cast<uint8_t>(v[0]);
