@@ -28,7 +28,8 @@ bool DosPathOf(const std::string& hostDirectory, const std::string& driveCRoot, 
   namespace fs = std::filesystem;
   if (hostDirectory.empty() || hostDirectory[0] != '/') return false;
   const fs::path dir = fs::path(hostDirectory).lexically_normal();
-  const fs::path root = fs::path(driveCRoot.empty() ? "/" : driveCRoot).lexically_normal();
+  if (driveCRoot.empty()) return false;  // no drive C:
+  const fs::path root = fs::path(driveCRoot).lexically_normal();
   const fs::path relative = dir.lexically_relative(root);
   if (relative.empty() || *relative.begin() == "..") return false;
   std::string out = "C:\\";

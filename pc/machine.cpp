@@ -23,8 +23,17 @@ std::unique_ptr<Machine> NewMachine(const MachineConfig& config) {
   current.machine = m.get();
   DisplayInit();
   KeyboardInit();
+  DosInit();
   current.machine = previous;
   return m;
+}
+
+Machine::~Machine() {
+  Machine* previous = current.machine;
+  current.machine = this;
+  DosReleaseHostFiles();
+  PrinterRelease();
+  current.machine = previous == this ? nullptr : previous;
 }
 
 void Bind(Machine* machine) {

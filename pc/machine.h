@@ -71,7 +71,10 @@ struct MachineConfig {
   int rows = 25;                                 // 25, 43 or 50 at start
   unsigned emsKilobytes = 1024;                  // 0: no EMS driver
   std::string printerPath;                       // empty: LPT1 not ready
-  std::string driveCRoot = "/";                  // host directory that is C:\ .
+  std::string driveCRoot = "/";                  // host directory that is C:\ ; empty: no C:
+  std::string driveARoot;                        // host directory that is the floppy disk A:\ ;
+                                                 // empty: no disk in A:
+  char defaultDrive = 'C';                       // the current drive at start
   std::string workingDirectory;                  // host directory; empty: the process's own
   std::vector<std::string> environment;          // "NAME=value", host form
   std::string programName = "C:\\BOOKVIEW.EXE";  // DOS form, behind the environment

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "pc/dos_state.h"
 #include "pc/machine.h"
+#include "pc/printer.h"
 #include "pc/process.h"
 
 namespace pc {
@@ -61,6 +63,8 @@ struct ProcessState {
 };
 
 struct Machine {
+  ~Machine();  // gives the host back the files the machine holds open
+
   MachineConfig config;
   uint8_t memory[kMemorySize] = {};
   bool interruptsEnabled = true;
@@ -69,6 +73,8 @@ struct Machine {
   KeyboardState keyboard;
   ConsoleState console;
   ProcessState process;
+  DosState dos;
+  PrinterState printer;
 };
 
 // The services behind Interrupt and the ports, one per part of the machine.
@@ -81,6 +87,9 @@ void IdleInterrupt(Registers& r);       // INT 28h
 void DosInterrupt(Registers& r);        // INT 21h
 bool DisplayReadPort(uint16_t port, uint8_t* value);
 bool DisplayWritePort(uint16_t port, uint8_t value);
+
+// Closes the host descriptors of the system file table.
+void DosReleaseHostFiles();
 
 // What the display shows now: the segment of the current text mode's video
 // memory and the number of text rows.

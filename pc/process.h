@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -72,12 +73,6 @@ struct ProcessEnded {
 struct ScriptEnded {};
 
 namespace dos {
-// The DOS error codes that the services here answer (in AX, with the carry set).
-constexpr uint16_t kInvalidFunction = 1;
-constexpr uint16_t kArenaTrashed = 7;
-constexpr uint16_t kNotEnoughMemory = 8;
-constexpr uint16_t kInvalidBlock = 9;
-
 // DOS 4Ch: terminate with an exit code; the exit handlers do not run.
 [[noreturn]] void Terminate(uint8_t code);
 // DOS 4Ah: resize a memory block; answers the DOS error code (0 success).

@@ -1,0 +1,99 @@
+// The virtual DOS kernel's own state: its drives with their host roots and
+// current directories, the system file table behind the program's handles,
+// the attributes the host cannot keep, the disk transfer address, and the
+// faults a test can ask it to show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pc/machine.h"
+
+namespace pc {
+
+constexpr int kDriveCount = 26;
+constexpr int kSystemFiles = 40;
+constexpr int kHandleCount = 20;      // the program prefix's handle table
+constexpr int kDosPathLimit = 64;     // a current directory: 63 characters and a NUL
+constexpr int kExtraAttributes = 32;  // files with hidden, system or archive bits set
+
+// The character devices that a name opens in every directory.
+enum class DeviceKind : uint8_t {
+  kNone,  // a disk file
+  kCon,   // the console: keyboard in, screen out
+  kAux,   // the serial port: nothing attached
+  kPrn,   // the printer port LPT1 (also PRN)
+  kNul,   // takes everything, gives nothing
+  kEmm,   // the EMS driver's device, present with the driver
+};
+
+struct DriveState {
+  bool present = false;
+  bool fixed = true;     // a fixed disk (media byte F8h), else a floppy disk (F0h)
+  std::string hostRoot;  // the host directory of the drive's root
+  char currentDirectory[kDosPathLimit] = {};  // without drive and first "\": "" is the root
+  int64_t freeBytes = -1;                     // the free space reported; -1: the host's
+};
+
+// An entry of the system file table; handles of the program prefix name one.
+struct SystemFile {
+  uint8_t references = 0;  // 0: the entry is free
+  DeviceKind device = DeviceKind::kNone;
+  int hostFd = -1;
+  uint8_t access = 0;
+  uint16_t deviceInfo = 0;
+  uint8_t drive = 0;
+  std::string hostPath;
+};
+
+// Attribute bits the host has no place for, kept by host path.
+struct ExtraAttributes {
+  bool used = false;
+  std::string hostPath;
+  uint8_t bits = 0;  // hidden, system and archive
+};
+
+// Faults a test can switch on.
+struct DosFaults {
+  // Counting from 1, the disk-file write of this number and every later one
+  // writes nothing, as on a full disk; 0: off.
+  uint32_t diskFullAtWrite = 0;
+  uint32_t diskWrites = 0;  // disk-file writes so far
+};
+
+struct DosState {
+  DriveState drives[kDriveCount];
+  uint8_t currentDrive = 2;  // 0 is A
+  SystemFile files[kSystemFiles];
+  ExtraAttributes extraAttributes[kExtraAttributes];
+  FarPtr dta{};
+  DosFaults faults;
+};
+
+// The kernel at power-on: drives from the machine's configuration, the
+// current directories, the standard devices in the system file table.
+void DosInit();
+
+// The drive (0 is A) and the host path that a DOS name stands for.
+struct ResolvedName {
+  uint8_t drive = 0;
+  DeviceKind device = DeviceKind::kNone;
+  std::string hostPath;        // the host path (its last part as found or as given)
+  std::string dosPath;         // the full DOS form: "C:\DIR\NAME", in upper case
+  bool lastPartFound = false;  // the last part names an existing entry
+};
+
+// Resolves name; answers 0, kInvalidDrive for a drive that is not there
+// (as kPathNotFound for the file services), or kPathNotFound when a
+// directory on the way does not exist or the path climbs above the root.
+// wildcards: "*" and "?" may stand in the last part.
+uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards = false);
+
+// The host directory of a drive's current directory.
+std::string CurrentHostDirectory(uint8_t drive);
+
+// The system file behind a handle of the current program; nullptr when the
+// handle is not open.
+SystemFile* FileOfHandle(uint16_t handle);
+
+}  // namespace pc

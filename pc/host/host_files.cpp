@@ -1,0 +1,209 @@
+// The host's file system for the virtual DOS, on POSIX: descriptors, stat,
+// directory listings, removal, free space and the local date.
+
+#include "pc/host/host_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace pc::host {
+namespace {
+
+// DOS packs a date as years since 1980 (bits 9-15), month, day; a time as
+// hours, minutes, seconds/2.
+void PackTime(time_t t, uint16_t* date, uint16_t* time) {
+  struct tm local {};
+  if (localtime_r(&t, &local) == nullptr || local.tm_year < 80) {
+    *date = (1 << 5) | 1;  // 1 January 1980, the earliest DOS date
+    *time = 0;
+    return;
+  }
+  const int year = local.tm_year - 80 > 127 ? 127 : local.tm_year - 80;
+  *date = static_cast<uint16_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  *time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+}
+
+}  // namespace
+
+PathInfo StatPath(const std::string& path) {
+  PathInfo info;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return info;
+  if (S_ISREG(st.st_mode)) {
+    info.kind = PathKind::kFile;
+  } else if (S_ISDIR(st.st_mode)) {
+    info.kind = PathKind::kDirectory;
+  } else {
+    info.kind = PathKind::kOther;
+  }
+  info.size = static_cast<uint64_t>(st.st_size);
+  info.writable = (st.st_mode & S_IWUSR) != 0;
+  PackTime(st.st_mtime, &info.dosDate, &info.dosTime);
+  return info;
+}
+
+int OpenFile(const std::string& path, OpenKind kind, int* fd) {
+  int flags = O_CLOEXEC;
+  mode_t mode = 0666;
+  switch (kind) {
+    case OpenKind::kRead:
+      flags |= O_RDONLY;
+      break;
+    case OpenKind::kWrite:
+      flags |= O_WRONLY;
+      break;
+    case OpenKind::kReadWrite:
+      flags |= O_RDWR;
+      break;
+    case OpenKind::kCreate:
+      flags |= O_RDWR | O_CREAT | O_TRUNC;
+      break;
+    case OpenKind::kCreatePrivate:
+      flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
+      mode = 0600;
+      break;
+    case OpenKind::kAppend:
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      break;
+  }
+  // A directory is never a file to open.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  const int opened = ::open(path.c_str(), flags, mode);
+  if (opened < 0) return errno;
+  if (kind == OpenKind::kCreatePrivate) {
+    // An existing file keeps its old permissions through O_TRUNC: make it private too.
+    if (::fchmod(opened, 0600) != 0) {
+      const int error = errno;
+      ::close(opened);
+      return error;
+    }
+  }
+  *fd = opened;
+  return 0;
+}
+
+int CloseFile(int fd) {
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+int ReadFile(int fd, uint8_t* buffer, uint32_t count, uint32_t* done) {
+  *done = 0;
+  while (*done < count) {
+    const ssize_t n = ::read(fd, buffer + *done, count - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) break;
+    *done += static_cast<uint32_t>(n);
+  }
+  return 0;
+}
+
+int WriteFile(int fd, const uint8_t* bytes, uint32_t count, uint32_t* done) {
+  *done = 0;
+  while (*done < count) {
+    const ssize_t n = ::write(fd, bytes + *done, count - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (n == 0) return EIO;
+    *done += static_cast<uint32_t>(n);
+  }
+  return 0;
+}
+
+int SeekFile(int fd, int64_t offset, int whence, uint64_t* position) {
+  const int w = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
+  const off_t at = ::lseek(fd, static_cast<off_t>(offset), w);
+  if (at < 0) return errno;
+  *position = static_cast<uint64_t>(at);
+  return 0;
+}
+
+int DuplicateFile(int fd, int* copy) {
+  const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (d < 0) return errno;
+  *copy = d;
+  return 0;
+}
+
+bool CanWriteNow(int fd) {
+  struct pollfd p {};
+  p.fd = fd;
+  p.events = POLLOUT;
+  if (::poll(&p, 1, 0) != 1) return false;
+  return (p.revents & POLLOUT) != 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+}
+
+int RemoveFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int SetWritable(const std::string& path, bool writable) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno;
+  const mode_t mode =
+      writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
+  return ::chmod(path.c_str(), mode & 07777) == 0 ? 0 : errno;
+}
+
+bool ListDirectory(const std::string& path, std::vector<std::string>* names) {
+  names->clear();
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return false;
+  while (const struct dirent* entry = ::readdir(dir)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    names->emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  return true;
+}
+
+bool FreeSpace(const std::string& path, uint64_t* freeBytes, uint64_t* totalBytes) {
+  struct statvfs vfs {};
+  if (::statvfs(path.c_str(), &vfs) != 0) return false;
+  *freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  *totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return true;
+}
+
+LocalDate Today() {
+  LocalDate date;
+  const time_t now = ::time(nullptr);
+  struct tm local {};
+  if (localtime_r(&now, &local) == nullptr) return date;
+  date.year = static_cast<uint16_t>(local.tm_year + 1900);
+  date.month = static_cast<uint8_t>(local.tm_mon + 1);
+  date.day = static_cast<uint8_t>(local.tm_mday);
+  date.weekday = static_cast<uint8_t>(local.tm_wday);
+  return date;
+}
+
+bool IsMissing(int error) {
+  return error == ENOENT;
+}
+
+bool IsNotDirectory(int error) {
+  return error == ENOTDIR;
+}
+
+bool IsNoSpace(int error) {
+  return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+bool IsTooManyOpen(int error) {
+  return error == EMFILE || error == ENFILE;
+}
+
+}  // namespace pc::host
