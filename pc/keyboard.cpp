@@ -13,10 +13,6 @@ uint16_t NextSlot(uint16_t offset) {
   return offset >= bda::kKeyBufferEnd ? bda::kKeyBufferStart : offset;
 }
 
-bool BufferEmpty() {
-  return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail);
-}
-
 uint16_t FirstKey() {
   return ReadWord({kBiosDataSegment, bda::Word(bda::kKeyHead)});
 }
@@ -43,7 +39,7 @@ void Idle() {
 // Without a front end no key can ever come: the run ends as a used-up key
 // script ends it, rather than hang the host.
 void ReadKey(Registers& r) {
-  while (BufferEmpty()) {
+  while (KeyBufferEmpty()) {
     if (M().frontEnd == nullptr) throw ScriptEnded{};
     Idle();
   }
@@ -53,7 +49,7 @@ void ReadKey(Registers& r) {
 // AH=01h/11h: ZF clear and AX the key when one waits, which stays in the buffer.
 void CheckKey(Registers& r) {
   Poll();
-  if (BufferEmpty()) {
+  if (KeyBufferEmpty()) {
     r.zero = true;
     return;
   }
@@ -71,6 +67,10 @@ void KeyboardInit() {
   bda::SetWord(bda::kKeyTail, bda::kKeyBufferStart);
   bda::SetByte(bda::kShiftFlags, 0);
   bda::SetByte(bda::kBreakFlag, 0);
+}
+
+bool KeyBufferEmpty() {
+  return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail);
 }
 
 bool PushKey(uint16_t keyWord) {

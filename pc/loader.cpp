@@ -176,9 +176,9 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   };
   ProgramLayout& l = p.layout;
   l.imageStart = place(image.codeBytes);
-  l.bookDescriptor = place(kDescriptorBytes);
-  l.bookText = place(kTextBytes);
-  l.fragmentTable = place(kFragmentTableBytes);
+  l.bookDescriptor = place(book_sizes::kDescriptorBytes);
+  l.bookText = place(book_sizes::kTextBytes);
+  l.fragmentTable = place(book_sizes::kFragmentTableBytes);
   const FarPtr data = place(image.dataBytes);
   l.stackBottom = place(kStackBytes);
   l.stackTop = {l.stackBottom.segment, static_cast<uint16_t>(kStackBytes)};
@@ -207,11 +207,12 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   WritePrefix(psp, environmentSegment, static_cast<uint16_t>(blockEnd), args);
   Fill({static_cast<uint16_t>(psp + 0x10), 0}, 0, (kResidentParagraphs - 0x10) * 16u);
   Fill(l.imageStart, 0xCC, image.codeBytes);
-  WriteBytes(l.bookDescriptor, image.bookBlocks, kDescriptorBytes);
-  WriteBytes(l.bookText,
-             image.bookBlocks == nullptr ? nullptr : image.bookBlocks + kDescriptorBytes,
-             kTextBytes);
-  WriteBytes(l.fragmentTable, image.fragmentTable, kFragmentTableBytes);
+  WriteBytes(l.bookDescriptor, image.bookBlocks, book_sizes::kDescriptorBytes);
+  WriteBytes(
+      l.bookText,
+      image.bookBlocks == nullptr ? nullptr : image.bookBlocks + book_sizes::kDescriptorBytes,
+      book_sizes::kTextBytes);
+  WriteBytes(l.fragmentTable, image.fragmentTable, book_sizes::kFragmentTableBytes);
   Fill(data, 0, image.dataBytes);
   Fill(l.stackBottom, 0, kStackBytes);
   Fill(l.heapStart, 0, kHeapBytes);

@@ -17,8 +17,9 @@ namespace {
 
 struct LoaderTest : ::testing::Test {
   std::unique_ptr<Machine> machine;
-  std::vector<uint8_t> blocks = std::vector<uint8_t>(kDescriptorBytes + kTextBytes);
-  std::vector<uint8_t> fragments = std::vector<uint8_t>(kFragmentTableBytes);
+  std::vector<uint8_t> blocks =
+      std::vector<uint8_t>(book_sizes::kDescriptorBytes + book_sizes::kTextBytes);
+  std::vector<uint8_t> fragments = std::vector<uint8_t>(book_sizes::kFragmentTableBytes);
   ProgramImage image;
 
   void Build(std::vector<std::string> environment, const std::string& driveC = "/") {
@@ -76,14 +77,17 @@ TEST_F(LoaderTest, BuildsPrefixResidentPartImageAndFreeMemory) {
   EXPECT_EQ(Linear(l.imageStart), Linear({psp, 0}) + kResidentParagraphs * 16u);
   // Image order: code, descriptor, text, fragments, data, stack, heap.
   EXPECT_EQ(Linear(l.bookDescriptor), Linear(l.imageStart) + image.codeBytes);
-  EXPECT_EQ(Linear(l.bookText), Linear(l.bookDescriptor) + kDescriptorBytes);
-  EXPECT_EQ(Linear(l.fragmentTable), Linear(l.bookText) + kTextBytes);
+  EXPECT_EQ(Linear(l.bookText), Linear(l.bookDescriptor) + book_sizes::kDescriptorBytes);
+  EXPECT_EQ(Linear(l.fragmentTable), Linear(l.bookText) + book_sizes::kTextBytes);
   EXPECT_EQ(Linear(l.stackTop) - Linear(l.stackBottom), kStackBytes);
   EXPECT_EQ(Linear(l.heapEnd) - Linear(l.heapStart), kHeapBytes);
   EXPECT_EQ(Linear(l.heapEnd), Linear({psp, 0}) + l.blockParagraphs * 16u);
-  EXPECT_EQ(std::memcmp(Host(l.bookDescriptor), blocks.data(), kDescriptorBytes), 0);
-  EXPECT_EQ(std::memcmp(Host(l.bookText), blocks.data() + kDescriptorBytes, kTextBytes), 0);
-  EXPECT_EQ(std::memcmp(Host(l.fragmentTable), fragments.data(), kFragmentTableBytes), 0);
+  EXPECT_EQ(std::memcmp(Host(l.bookDescriptor), blocks.data(), book_sizes::kDescriptorBytes), 0);
+  EXPECT_EQ(std::memcmp(Host(l.bookText), blocks.data() + book_sizes::kDescriptorBytes,
+                        book_sizes::kTextBytes),
+            0);
+  EXPECT_EQ(std::memcmp(Host(l.fragmentTable), fragments.data(), book_sizes::kFragmentTableBytes),
+            0);
   // Arena: environment, program, one free block up to the end of conventional memory.
   const std::vector<Link> chain = Chain();
   ASSERT_EQ(chain.size(), 3u);

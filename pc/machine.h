@@ -105,6 +105,7 @@ bool InterruptsEnabled();
 
 // The host side of the keyboard, for front ends and tests.
 bool PushKey(uint16_t keyWord);  // scan code high, character low; false when full
+bool KeyBufferEmpty();           // no key word waits in the BIOS buffer
 void RaiseCtrlBreak();           // the Ctrl-Break key: sets the break flag
 
 // What a front end shows: the visible screen and cursor as the display holds them.

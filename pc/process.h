@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/book_sizes.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 
 namespace pc {
 
 constexpr uint16_t kResidentParagraphs = 0x88;  // program prefix and resident part
-constexpr uint32_t kDescriptorBytes = 36960;
-constexpr uint32_t kTextBytes = 64512;
-constexpr uint32_t kFragmentTableBytes = 128 * 7;
 constexpr uint32_t kStackBytes = 6000;
 constexpr uint32_t kHeapBytes = 4000;
 

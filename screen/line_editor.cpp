@@ -4,6 +4,7 @@
 #include "screen/line_editor.h"
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 
@@ -11,18 +12,9 @@ namespace screen {
 
 namespace {
 
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kHome = 0x47;
-constexpr uint8_t kUp = 0x48;
-constexpr uint8_t kLeft = 0x4B;
-constexpr uint8_t kRight = 0x4D;
-constexpr uint8_t kEnd = 0x4F;
-constexpr uint8_t kDown = 0x50;
-constexpr uint8_t kIns = 0x52;
-constexpr uint8_t kDel = 0x53;
-constexpr uint8_t kBlank = 0x20;
+using pc::key::kBackspace, pc::key::kBlank, pc::key::kEnter, pc::key::kEsc;
+using pc::key::kScanDel, pc::key::kScanDown, pc::key::kScanEnd, pc::key::kScanHome,
+    pc::key::kScanIns, pc::key::kScanLeft, pc::key::kScanRight, pc::key::kScanUp;
 
 // The characters taken as typed text: the blank to the right brace.
 bool IsEditableChar(uint8_t ch) {
@@ -92,29 +84,29 @@ void HandleEditKey(LineEditState& edit, bool extended) {
     return;
   }
   switch (edit.key) {
-    case kDel:
+    case kScanDel:
       EditDeleteChar(edit);
       break;
-    case kIns:
+    case kScanIns:
       keyInput.insertMode = !keyInput.insertMode;
       break;
-    case kLeft:
+    case kScanLeft:
       if (edit.editPos != 1) {
         CursorLeft();
         --edit.editPos;
       }
       break;
-    case kRight:
+    case kScanRight:
       if (edit.editPos < edit.maxLen && edit.editPos < length + 1) {
         CursorRight();
         ++edit.editPos;
       }
       break;
-    case kHome:
+    case kScanHome:
       MoveCursor(edit.x, edit.y);
       edit.editPos = 1;
       break;
-    case kEnd:
+    case kScanEnd:
       if (length < edit.maxLen) {
         MoveToColumn(edit.x + length, edit.y);
         edit.editPos = static_cast<int16_t>(length + 1);
@@ -168,7 +160,7 @@ LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def, u
     }
     HandleEditKey(edit, extended);
 
-    const bool ends = extended ? (edit.key == kUp || edit.key == kDown)
+    const bool ends = extended ? (edit.key == kScanUp || edit.key == kScanDown)
                                : (edit.key == kEnter || edit.key == kEsc);
     if (ends) break;
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "pc/bios_data.h"
 #include "pc/machine.h"
 
 namespace screen {
@@ -85,12 +86,13 @@ uint16_t CellAddress(uint8_t x, uint8_t y) {
   return static_cast<uint16_t>((y - 1) * 160 + (x - 1) * 2);
 }
 
-// The row count comes from the BIOS data area (rows minus one at 0040:0084;
-// a BIOS that keeps none there has 25 rows).
+uint8_t BiosRowsMinusOne() {
+  const uint8_t rowsMinusOne = pc::bda::Byte(pc::bda::kRowsMinusOne);
+  return rowsMinusOne < kFewestRows ? kStandardRows - 1 : rowsMinusOne;
+}
+
 uint32_t VideoAreaBytes() {
-  const uint8_t rowsMinusOne = pc::ReadByte({pc::kBiosDataSegment, 0x84});
-  const uint32_t rows = rowsMinusOne == 0 ? 25u : rowsMinusOne + 1u;
-  return std::min<uint32_t>(rows * 160u, kSegmentBytes);
+  return std::min<uint32_t>((BiosRowsMinusOne() + 1u) * 160u, kSegmentBytes);
 }
 
 uint8_t GetVideoMode() {

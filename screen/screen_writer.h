@@ -27,6 +27,12 @@ void ScreenUnitInit();
 void WaitForRetrace();
 // Offset of the cell (x, y) from the start of videoSegment, in 16 bits.
 uint16_t CellAddress(uint8_t x, uint8_t y);
+// The screen's rows minus one as the BIOS keeps them at 0040:0084. A BIOS
+// that keeps no count there (MDA, CGA) leaves 0; a byte below kFewestRows is
+// taken for that too and gives the standard 25 rows (24).
+constexpr uint8_t kFewestRows = 4;  // a top bar, two text rows, a bottom bar
+constexpr uint8_t kStandardRows = 25;
+uint8_t BiosRowsMinusOne();
 // Bytes of video memory that the screen's rows of 80 cells cover from offset
 // 0 (within the segment's 32 KiB). Every access past them is cut off.
 uint32_t VideoAreaBytes();

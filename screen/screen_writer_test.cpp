@@ -4,6 +4,7 @@
 // retrace wait.
 #include "screen/screen_writer.h"
 
+#include "pc/bios_data.h"
 #include "screen/test_machine.h"
 
 namespace screen {
@@ -405,9 +406,9 @@ TEST_F(ScreenWriterTest, WithoutTheDisplayServicesTheEquipmentWordDecides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter) * 10 + c.startMode);
     Boot(c.adapter);
-    const pc::FarPtr equipment{pc::kBiosDataSegment, 0x10};
-    pc::WriteWord(equipment,
-                  static_cast<uint16_t>((pc::ReadWord(equipment) & ~0x30) | (c.startMode << 4)));
+    pc::bda::SetWord(
+        pc::bda::kEquipment,
+        static_cast<uint16_t>((pc::bda::Word(pc::bda::kEquipment) & ~0x30) | (c.startMode << 4)));
     EXPECT_EQ(AdapterClass(), c.adapterClass);
     EXPECT_EQ(IsColourDisplay(), c.colour);
   }

@@ -65,8 +65,8 @@ class ScreenTest : public ::testing::Test {
   }
 
   void LoadEmptyProgram() {
-    static std::vector<uint8_t> blocks(pc::kDescriptorBytes + pc::kTextBytes);
-    static std::vector<uint8_t> fragments(pc::kFragmentTableBytes);
+    static std::vector<uint8_t> blocks(book_sizes::kDescriptorBytes + book_sizes::kTextBytes);
+    static std::vector<uint8_t> fragments(book_sizes::kFragmentTableBytes);
     pc::ProgramImage image;
     image.bookBlocks = blocks.data();
     image.fragmentTable = fragments.data();

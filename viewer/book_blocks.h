@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/book_sizes.h"
 #include "base/len_string.h"
 
 namespace viewer {
@@ -50,8 +51,8 @@ constexpr int kMaxCreditLines = 10;
 constexpr int kTitleChars = 30;
 constexpr int kNameChars = 40;
 constexpr int kCreditChars = 58;
-constexpr uint32_t kDescriptorBytes = 36960;
-constexpr uint32_t kTextBytes = 64512;
+using book_sizes::kDescriptorBytes;
+using book_sizes::kTextBytes;
 constexpr uint8_t kUnusedFill = 0x49;
 
 struct BookDescriptor {
@@ -96,13 +97,13 @@ struct BookText {
 };
 
 // The fragment table: entry i (0..127) is the text of code byte 127 + i.
-constexpr int kFragmentCount = 128;
+using book_sizes::kFragmentCount;
 constexpr uint8_t kFirstFragmentCode = 127;
 constexpr uint8_t kLastFragmentCode = 254;
 struct FragmentTable {
-  TextSlot<6> entries[kFragmentCount];
+  TextSlot<book_sizes::kFragmentChars> entries[kFragmentCount];
 };
-static_assert(sizeof(FragmentTable) == kFragmentCount * 7);
+static_assert(sizeof(FragmentTable) == book_sizes::kFragmentTableBytes);
 
 // Bytes of a line.
 constexpr uint8_t kCR = 13;

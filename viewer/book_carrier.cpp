@@ -10,18 +10,15 @@
 
 namespace viewer {
 
-constexpr std::size_t kBookBlockBytes = kDescriptorBytes + kTextBytes;
-constexpr std::size_t kFragmentTableBytes = kFragmentCount * 7;
-static_assert(kBookBlockBytes == 101472);
-static_assert(sizeof(BookDescriptor) + sizeof(BookText) == kBookBlockBytes);
+static_assert(sizeof(BookDescriptor) + sizeof(BookText) == book_sizes::kBlockBytes);
 
 struct BookBlocksCarrier {
   char tag[kTagBytes];
-  uint8_t blocks[kBookBlockBytes];
+  uint8_t blocks[book_sizes::kBlockBytes];
 };
 struct FragmentTableCarrier {
   char tag[kTagBytes];
-  uint8_t table[kFragmentTableBytes];
+  uint8_t table[book_sizes::kFragmentTableBytes];
 };
 
 namespace {

@@ -134,7 +134,8 @@ uint8_t PrintableChar(uint8_t c) {
 const uint8_t* FragmentChars(uint8_t b, uint8_t& length) {
   length = 0;
   if (view.fragmentTable == nullptr || !IsFragmentCode(b)) return nullptr;
-  const TextSlot<6>& slot = view.fragmentTable->entries[b - kFirstFragmentCode];
+  const TextSlot<book_sizes::kFragmentChars>& slot =
+      view.fragmentTable->entries[b - kFirstFragmentCode];
   length = slot.length > kMaxFragmentChars ? kMaxFragmentChars : slot.length;
   return slot.text;
 }

@@ -290,7 +290,7 @@ TEST_F(DecoderBook, InitClearsTheDecoderState) {
 // Damaged books: no read leaves the blocks; what a line holds is shown, cut
 // where it would leave the text block.
 TEST_F(DecoderBook, OffsetOutsideTheBlockReadsAsAnEmptyLine) {
-  for (uint16_t offset : {uint16_t{64512}, uint16_t{64513}, uint16_t{0xFFFF}}) {
+  for (uint16_t offset : {uint16_t{kTextBytes}, uint16_t{kTextBytes + 1}, uint16_t{0xFFFF}}) {
     SetUp();
     uint16_t n = AddLine("x");
     info->lineOffset[n - 1].Set(offset);

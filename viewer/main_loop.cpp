@@ -4,11 +4,13 @@
 #include "viewer/main_loop.h"
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "pc/process.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/info_window.h"
 #include "viewer/page_painter.h"
 #include "viewer/search.h"
@@ -22,18 +24,14 @@ MainLoopState mainLoop;
 
 namespace {
 
-constexpr uint8_t kEnter = 13, kEsc = 27, kTab = 9, kBlank = 32;
+using pc::key::kBlank, pc::key::kEnter, pc::key::kEsc;
 
-// Scan codes of the extended keys, as they arrive after upper-casing.
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
-constexpr uint8_t kScanPgUp = 0x49, kScanPgDn = 0x51, kScanHome = 0x47, kScanEnd = 0x4F;
-constexpr uint8_t kScanF10 = 0x44;
-constexpr uint8_t kScanShiftF1 = 0x54;  // also Ctrl-Right (74h)
-constexpr uint8_t kScanShiftF3 = 0x56;  // also Ctrl-PgDn (76h)
-constexpr uint8_t kScanDel = 0x53;      // also Ctrl-Left (73h)
-constexpr uint8_t kScanCtrlPgUp = 0x84;
-constexpr uint8_t kScanAltC = 0x2E;
-constexpr uint8_t kScanShiftTab = 0x0F;
+// Scan codes of the extended keys, as they arrive after upper-casing: Shift-F1
+// is also Ctrl-Right (74h), Shift-F3 also Ctrl-PgDn (76h), Del also Ctrl-Left (73h).
+using pc::key::kScanAltC, pc::key::kScanCtrlPgUp, pc::key::kScanDel, pc::key::kScanDown,
+    pc::key::kScanEnd, pc::key::kScanF10, pc::key::kScanHome, pc::key::kScanLeft,
+    pc::key::kScanPgDn, pc::key::kScanPgUp, pc::key::kScanRight, pc::key::kScanShiftF1,
+    pc::key::kScanShiftF3, pc::key::kScanShiftTab, pc::key::kScanUp;
 
 constexpr uint8_t kRightmostOffset = 185;  // the last offset that may still grow
 
@@ -101,8 +99,9 @@ void OneColumnRight() {
 // attribute that goes with it, and the screen redrawn.
 void CycleColours() {
   BookDescriptor& book = *view.bookInfo;
-  book.colourSchemeNumber =
-      book.colourSchemeNumber >= 18 ? 0 : static_cast<uint8_t>(book.colourSchemeNumber + 1);
+  book.colourSchemeNumber = book.colourSchemeNumber >= kLastColourScheme
+                                ? 0
+                                : static_cast<uint8_t>(book.colourSchemeNumber + 1);
   SetColourScheme(book.colourSchemeNumber);
   SetPromptAttr();
   DrawBars();
@@ -187,7 +186,7 @@ void PlainKeyCommand(uint8_t key) {
     case kBlank:
       ScrollDownOneLine();
       break;
-    case kTab:
+    case pc::key::kTab:
       ScrollRightBy8();
       break;
     case kEsc:

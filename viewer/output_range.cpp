@@ -4,6 +4,7 @@
 #include "viewer/output_range.h"
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
@@ -17,8 +18,7 @@ namespace viewer {
 OutputRangeState outputRange;
 
 namespace {
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+using pc::key::kEnter, pc::key::kEsc;
 
 uint16_t SectionStart(int k) {
   return view.bookInfo->sectionStart[k - 1].Get();

@@ -5,6 +5,7 @@
 #include "viewer/search.h"
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
@@ -24,8 +25,7 @@ SearchState search;
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+using pc::key::kEnter, pc::key::kEsc;
 constexpr uint8_t kPollEvery = 80;
 constexpr uint8_t kProgressColumn = 13;
 constexpr unsigned kFailedDelayMs = 1500;

@@ -17,6 +17,7 @@
 
 #include "base/len_string.h"
 #include "pc/console.h"
+#include "pc/host/key_words.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
 #include "pc/process.h"
@@ -35,14 +36,14 @@
 namespace viewer::search_testing {
 
 // Key words: scan code high, character low.
-constexpr uint16_t kEnterKey = 0x1C0D;
-constexpr uint16_t kEscKey = 0x011B;
-constexpr uint16_t kF1Key = 0x3B00;
-constexpr uint16_t kF10Key = 0x4400;
-constexpr uint16_t kUpKey = 0x4800;
-constexpr uint16_t kDownKey = 0x5000;
-constexpr uint16_t kShiftF6Key = 0x5900;     // an extended key whose scan code is "Y"
-constexpr uint16_t kExtended27Key = 0x1B00;  // an extended key whose scan code is 27
+constexpr uint16_t kEnterKey = pc::host::kEnter;
+constexpr uint16_t kEscKey = pc::host::kEsc;
+constexpr uint16_t kF1Key = pc::host::kF1;
+constexpr uint16_t kF10Key = pc::host::kF10;
+constexpr uint16_t kUpKey = pc::host::kUp;
+constexpr uint16_t kDownKey = pc::host::kDown;
+constexpr uint16_t kShiftF6Key = pc::host::ShiftFunctionKey(6);  // its scan code is "Y"
+constexpr uint16_t kExtended27Key = pc::host::KeyWord(27);       // its scan code is 27
 inline uint16_t Key(char c) {
   return static_cast<uint8_t>(c);
 }
@@ -118,7 +119,7 @@ struct ScriptFrontEnd : pc::FrontEnd {
 
   void Idle() override {
     inKeyRead = true;
-    if (KeyWaiting()) return;
+    if (!pc::KeyBufferEmpty()) return;
     snapshots.push_back(Take());
     if (next >= keys.size() || keys[next].atScanPoll) throw pc::ScriptEnded{};
     pc::PushKey(keys[next++].word);
@@ -137,10 +138,6 @@ struct ScriptFrontEnd : pc::FrontEnd {
     delayShots.push_back(Take());
   }
 
-  // The BIOS key buffer's head and tail differ while a key waits.
-  static bool KeyWaiting() {
-    return pc::ReadWord({pc::kBiosDataSegment, 0x1A}) != pc::ReadWord({pc::kBiosDataSegment, 0x1C});
-  }
   static Snapshot Take() {
     const pc::ScreenView v = pc::ViewScreen();
     Snapshot s;

@@ -4,6 +4,7 @@
 #include "viewer/section_menu.h"
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "pc/process.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
@@ -23,9 +24,9 @@ SectionMenuModuleState sectionMenu;
 
 namespace {
 
-constexpr uint8_t kEnter = 0x0D, kEsc = 0x1B;
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50, kScanLeft = 0x4B, kScanRight = 0x4D;
-constexpr uint8_t kScanHome = 0x47, kScanEnd = 0x4F;
+using pc::key::kEnter, pc::key::kEsc;
+using pc::key::kScanDown, pc::key::kScanEnd, pc::key::kScanHome, pc::key::kScanLeft,
+    pc::key::kScanRight, pc::key::kScanUp;
 
 constexpr uint8_t kLightShade = 0xB0, kMediumShade = 0xB1, kDarkShade = 0xB2;
 constexpr uint8_t kFullBlock = 0xDB, kUpperHalf = 0xDF, kLowerHalf = 0xDC;
@@ -273,7 +274,7 @@ void RunMenuPickList(SectionMenuState& menu) {
     DrawMenuItemSelected(menu);
     if (extended) continue;
     if (key == kEsc) {
-      prompts.promptCancelled = 27;
+      prompts.promptCancelled = kEsc;
       break;
     }
     if (key == 'Q') {

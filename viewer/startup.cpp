@@ -14,6 +14,7 @@
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
 #include "viewer/bars.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/line_decoder.h"
 #include "viewer/main_loop.h"
 #include "viewer/output_range.h"
@@ -25,13 +26,6 @@
 #include "viewer/viewer_state.h"
 
 namespace viewer {
-namespace {
-
-constexpr uint16_t kBiosRowsOffset = 0x0084;  // screen rows minus one, in the BIOS data area
-constexpr uint8_t kFewestRows = 4;            // top bar, two text rows, bottom bar
-constexpr uint8_t kFallbackRows = 25;         // for a BIOS that keeps no row count
-
-}  // namespace
 
 void ProgramMain() {
   // The language runtime's start-up has run by now; the text console comes first.
@@ -107,7 +101,9 @@ void ViewerSetup() {
 // off, and the cursor hidden.
 void InitTextScreen() {
   if (screen::GetVideoMode() > 7) pc::ConsoleTextMode(3);
-  uint8_t rows = pc::ReadByte({pc::kBiosDataSegment, kBiosRowsOffset});
+  // The BIOS keeps rows minus one; the three standard counts are mapped, any
+  // other byte is used as read.
+  uint8_t rows = screen::BiosRowsMinusOne();
   switch (rows) {
     case 24:
       rows = 25;
@@ -121,9 +117,6 @@ void InitTextScreen() {
     default:
       break;
   }
-  // A BIOS that keeps no row count there (MDA, CGA) leaves 0: such a
-  // screen has the standard 25 rows.
-  if (rows < kFewestRows) rows = kFallbackRows;
   view.screenRows = rows;
   DetectDisplayKind();
   screen::HideCursor();
@@ -183,13 +176,13 @@ void ApplyStartupColours() {
   SetColourScheme(screen::IsColourDisplay() ? view.bookInfo->colourSchemeNumber : 0);
   if (pc::ArgumentCount() != 1) return;
   int32_t number = 0;
-  if (ReadWholeNumber(pc::Argument(1), number) && number >= 0 && number <= 18) {
+  if (ReadWholeNumber(pc::Argument(1), number) && number >= 0 && number <= kLastColourScheme) {
     SetColourScheme(static_cast<uint8_t>(number));
     return;
   }
   RestoreScreen();
   pc::ConsoleWrite("\r\nValid colours 0..");
-  pc::ConsoleWrite(std::to_string(18));
+  pc::ConsoleWrite(std::to_string(kLastColourScheme));
   pc::ConsoleWrite("\r\n");
   pc::ExitProgram(0);
 }

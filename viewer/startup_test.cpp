@@ -61,9 +61,7 @@ TEST(ReadWholeNumberTest, SignDecimalOrHexInTheFirstSixCharacters) {
 
 class StartupTest : public ViewerTest {
  protected:
-  static void SetBiosRowsByte(uint8_t v) {
-    pc::WriteByte({pc::kBiosDataSegment, pc::bda::kRowsMinusOne}, v);
-  }
+  static void SetBiosRowsByte(uint8_t v) { pc::bda::SetByte(pc::bda::kRowsMinusOne, v); }
 };
 
 TEST_F(StartupTest, RowCountFromTheBiosByte) {
@@ -119,7 +117,7 @@ TEST_F(StartupTest, AModeAbove7IsSwitchedToMode3) {
   Boot(book);
   // The virtual display has text modes only: a graphics mode left by some
   // other program is seen through the BIOS's mode byte.
-  pc::WriteByte({pc::kBiosDataSegment, pc::bda::kVideoMode}, 0x12);
+  pc::bda::SetByte(pc::bda::kVideoMode, 0x12);
   ASSERT_EQ(screen::GetVideoMode(), 0x12);
   InitTextScreen();
   EXPECT_EQ(screen::GetVideoMode(), 3);

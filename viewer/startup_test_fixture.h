@@ -139,7 +139,7 @@ class ViewerTest : public ::testing::Test {
   void Boot(TestBook& book, pc::Adapter adapter = pc::Adapter::kVgaColour, int rows = 25,
             const std::vector<std::string>& args = {}) {
     book.Finish();
-    fragments_.assign(pc::kFragmentTableBytes, 0);
+    fragments_.assign(book_sizes::kFragmentTableBytes, 0);
     pc::MachineConfig config;
     config.adapter = adapter;
     config.rows = rows;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/line_editor.h"
@@ -20,8 +21,7 @@ namespace viewer {
 PromptState prompts;
 
 namespace {
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+using pc::key::kEnter, pc::key::kEsc;
 constexpr uint8_t kInputFieldWidth = 37;
 constexpr int kMessageChars = 80;
 }  // namespace

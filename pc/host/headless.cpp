@@ -22,10 +22,6 @@ void TopUp(std::vector<uint16_t>& pending) {
   pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(delivered));
 }
 
-bool BufferEmpty() {
-  return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail);
-}
-
 std::vector<uint16_t> WordsOf(std::string_view text) {
   std::vector<uint16_t> words;
   for (char ch : Utf8ToCp437(text)) words.push_back(KeyWordOf(ch));
@@ -150,7 +146,7 @@ void HeadlessFrontEnd::Idle() {
     TopUp(pending);
     return;
   }
-  if (!BufferEmpty()) return;
+  if (!KeyBufferEmpty()) return;
   result->snapshots.push_back(TakeSnapshot());
   if (script == nullptr || nextStep >= script->steps.size()) throw ScriptEnded{};
   const ScriptStep& step = script->steps[nextStep++];

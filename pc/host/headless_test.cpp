@@ -77,8 +77,9 @@ void EchoProgram() {
 }
 
 struct HeadlessTest : ::testing::Test {
-  std::vector<uint8_t> blocks = std::vector<uint8_t>(kDescriptorBytes + kTextBytes, 'x');
-  std::vector<uint8_t> fragments = std::vector<uint8_t>(kFragmentTableBytes, 0);
+  std::vector<uint8_t> blocks =
+      std::vector<uint8_t>(book_sizes::kDescriptorBytes + book_sizes::kTextBytes, 'x');
+  std::vector<uint8_t> fragments = std::vector<uint8_t>(book_sizes::kFragmentTableBytes, 0);
   Scenario scenario;
   void SetUp() override {
     std::memcpy(blocks.data(), "Title", 5);

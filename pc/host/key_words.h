@@ -5,35 +5,50 @@
 
 #include <cstdint>
 
+#include "pc/key_codes.h"
+
 namespace pc::host {
 
-constexpr uint16_t kF1 = 0x3B00, kF2 = 0x3C00, kF3 = 0x3D00, kF4 = 0x3E00, kF5 = 0x3F00,
-                   kF6 = 0x4000, kF7 = 0x4100, kF8 = 0x4200, kF9 = 0x4300, kF10 = 0x4400;
-constexpr uint16_t kShiftF1 = 0x5400, kCtrlF1 = 0x5E00, kAltF1 = 0x6800;
-constexpr uint16_t kAltC = 0x2E00;
-constexpr uint16_t kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
-constexpr uint16_t kCtrlPgUp = 0x8400, kCtrlPgDn = 0x7600;
-constexpr uint16_t kCtrlHome = 0x7700, kCtrlEnd = 0x7500;
-constexpr uint16_t kShiftTab = 0x0F00;
-constexpr uint16_t kUp = 0x4800, kDown = 0x5000, kLeft = 0x4B00, kRight = 0x4D00;
-constexpr uint16_t kHome = 0x4700, kEnd = 0x4F00, kPgUp = 0x4900, kPgDn = 0x5100;
-constexpr uint16_t kIns = 0x5200, kDel = 0x5300;
-constexpr uint16_t kEnter = 0x1C0D, kEsc = 0x011B, kTab = 0x0F09, kBackspace = 0x0E08;
-constexpr uint16_t kSpace = 0x3920;
+// The word of a key: its scan code high, its character low (0 for an extended key).
+constexpr uint16_t KeyWord(uint8_t scanCode, uint8_t ch = 0) {
+  return static_cast<uint16_t>((scanCode << 8) | ch);
+}
 
 // Function key n (1..10), plain, with Shift, with Ctrl, with Alt.
 constexpr uint16_t FunctionKey(int n) {
-  return static_cast<uint16_t>((0x3A + n) << 8);
+  return KeyWord(static_cast<uint8_t>(key::kScanF1 + n - 1));
 }
 constexpr uint16_t ShiftFunctionKey(int n) {
-  return static_cast<uint16_t>((0x53 + n) << 8);
+  return KeyWord(static_cast<uint8_t>(key::kScanShiftF1 + n - 1));
 }
 constexpr uint16_t CtrlFunctionKey(int n) {
-  return static_cast<uint16_t>((0x5D + n) << 8);
+  return KeyWord(static_cast<uint8_t>(key::kScanCtrlF1 + n - 1));
 }
 constexpr uint16_t AltFunctionKey(int n) {
-  return static_cast<uint16_t>((0x67 + n) << 8);
+  return KeyWord(static_cast<uint8_t>(key::kScanAltF1 + n - 1));
 }
+
+constexpr uint16_t kF1 = FunctionKey(1), kF2 = FunctionKey(2), kF3 = FunctionKey(3),
+                   kF4 = FunctionKey(4), kF5 = FunctionKey(5), kF6 = FunctionKey(6),
+                   kF7 = FunctionKey(7), kF8 = FunctionKey(8), kF9 = FunctionKey(9),
+                   kF10 = FunctionKey(10);
+constexpr uint16_t kShiftF1 = ShiftFunctionKey(1), kCtrlF1 = CtrlFunctionKey(1),
+                   kAltF1 = AltFunctionKey(1);
+constexpr uint16_t kAltC = KeyWord(key::kScanAltC);
+constexpr uint16_t kCtrlLeft = KeyWord(key::kScanCtrlLeft),
+                   kCtrlRight = KeyWord(key::kScanCtrlRight);
+constexpr uint16_t kCtrlPgUp = KeyWord(key::kScanCtrlPgUp), kCtrlPgDn = KeyWord(key::kScanCtrlPgDn);
+constexpr uint16_t kCtrlHome = KeyWord(key::kScanCtrlHome), kCtrlEnd = KeyWord(key::kScanCtrlEnd);
+constexpr uint16_t kShiftTab = KeyWord(key::kScanShiftTab);
+constexpr uint16_t kUp = KeyWord(key::kScanUp), kDown = KeyWord(key::kScanDown),
+                   kLeft = KeyWord(key::kScanLeft), kRight = KeyWord(key::kScanRight);
+constexpr uint16_t kHome = KeyWord(key::kScanHome), kEnd = KeyWord(key::kScanEnd),
+                   kPgUp = KeyWord(key::kScanPgUp), kPgDn = KeyWord(key::kScanPgDn);
+constexpr uint16_t kIns = KeyWord(key::kScanIns), kDel = KeyWord(key::kScanDel);
+// The typing keys of the control characters, with their own scan codes.
+constexpr uint16_t kEnter = KeyWord(0x1C, key::kEnter), kEsc = KeyWord(0x01, key::kEsc),
+                   kTab = KeyWord(0x0F, key::kTab), kBackspace = KeyWord(0x0E, key::kBackspace);
+constexpr uint16_t kSpace = KeyWord(0x39, key::kBlank);
 
 // The scan code of the key that types ch on the US layout (letters in either
 // case, digits, punctuation, blank); 0 when no key types it.
@@ -67,10 +82,10 @@ constexpr uint8_t ScanCodeOf(char ch) {
 // the keypad's Alt-number entry gives it, with scan code 0.
 constexpr uint16_t KeyWordOf(char ch) {
   const uint8_t c = static_cast<uint8_t>(ch);
-  if (c == 0x0D) return kEnter;
-  if (c == 0x1B) return kEsc;
-  if (c == 0x09) return kTab;
-  if (c == 0x08) return kBackspace;
+  if (c == key::kEnter) return kEnter;
+  if (c == key::kEsc) return kEsc;
+  if (c == key::kTab) return kTab;
+  if (c == key::kBackspace) return kBackspace;
   if (c >= 1 && c <= 26)
     return static_cast<uint16_t>((ScanCodeOf(static_cast<char>('a' + c - 1)) << 8) | c);
   return static_cast<uint16_t>((ScanCodeOf(ch) << 8) | c);
@@ -92,6 +107,8 @@ constexpr uint16_t AltKey(char ch) {
   return static_cast<uint16_t>(ScanCodeOf(lower) << 8);
 }
 
+static_assert(kF1 == 0x3B00 && kF10 == 0x4400 && kUp == 0x4800 && kCtrlPgUp == 0x8400);
+static_assert(kEnter == 0x1C0D && kEsc == 0x011B && kTab == 0x0F09 && kBackspace == 0x0E08);
 static_assert(KeyWordOf('a') == 0x1E61 && KeyWordOf('A') == 0x1E41);
 static_assert(KeyWordOf('1') == 0x0231 && KeyWordOf('?') == 0x353F);
 static_assert(CtrlKey('c') == 0x2E03 && AltKey('c') == kAltC);

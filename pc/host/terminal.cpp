@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "pc/bios_data.h"
 #include "pc/console.h"
 #include "pc/host/settings.h"
 #include "pc/host/terminal_display.h"
@@ -51,10 +50,6 @@ void TakeBreak() {
   if (TakeBreakRequest()) RaiseCtrlBreak();
 }
 
-bool BiosBufferEmpty() {
-  return bda::Word(bda::kKeyHead) == bda::Word(bda::kKeyTail);
-}
-
 // Takes in what the keys sent, waiting up to timeoutMs for the first of it;
 // a resized terminal is presented again in full.
 void TakeKeys(int timeoutMs) {
@@ -73,7 +68,7 @@ void TakeKeys(int timeoutMs) {
 void OnIdle() {
   TakeBreak();
   Present();
-  if (BiosBufferEmpty()) TakeKeys(kIdleWaitMs);
+  if (KeyBufferEmpty()) TakeKeys(kIdleWaitMs);
   TakeBreak();
 }
 

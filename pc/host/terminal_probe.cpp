@@ -185,8 +185,8 @@ void ProbeMain() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  static std::vector<uint8_t> blocks(pc::kDescriptorBytes + pc::kTextBytes, 0);
-  static std::vector<uint8_t> fragments(pc::kFragmentTableBytes, 0);
+  static std::vector<uint8_t> blocks(book_sizes::kDescriptorBytes + book_sizes::kTextBytes, 0);
+  static std::vector<uint8_t> fragments(book_sizes::kFragmentTableBytes, 0);
   pc::ProgramImage image;
   image.bookBlocks = blocks.data();
   image.fragmentTable = fragments.data();

@@ -8,6 +8,7 @@
 
 #include "tools/bookmake/line_encoder.h"
 #include "viewer/book_blocks.h"
+#include "viewer/colour_schemes.h"
 
 namespace bookmake {
 
@@ -48,9 +49,10 @@ bool CheckSettings(const Book& book, Problem& problem) {
                     Over("credit line", viewer::kCreditChars, book.creditLines[i].size()));
   if (book.menuStyle < 1 || book.menuStyle > 50)
     return Refuse(problem, 0, "menu style " + std::to_string(book.menuStyle) + " is not 1..50");
-  if (book.colourScheme < 0 || book.colourScheme > 18)
+  if (book.colourScheme < 0 || book.colourScheme > viewer::kLastColourScheme)
     return Refuse(problem, 0,
-                  "colour scheme " + std::to_string(book.colourScheme) + " is not 0..18");
+                  "colour scheme " + std::to_string(book.colourScheme) + " is not 0.." +
+                      std::to_string(viewer::kLastColourScheme));
   if (book.leftMargin < 0 || book.leftMargin > 255)
     return Refuse(problem, 0, "left margin " + std::to_string(book.leftMargin) + " is not 0..255");
   if (book.outputOptions < 0 || book.outputOptions > 3)
@@ -107,7 +109,7 @@ bool BuildBlocks(const Book& book, const uint8_t* table, std::vector<uint8_t>& b
     return Refuse(problem, book.lines[viewer::kMaxLines].sourceLine, "more than 16800 lines");
   if (!CheckSections(book, problem)) return false;
 
-  std::vector<uint8_t> out(kBookBlockBytes, viewer::kUnusedFill);
+  std::vector<uint8_t> out(book_sizes::kBlockBytes, viewer::kUnusedFill);
   uint8_t* d = out.data();
   uint8_t* t = out.data() + viewer::kDescriptorBytes;
   std::size_t used = 0;

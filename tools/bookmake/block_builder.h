@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/book_sizes.h"
 #include "tools/bookmake/book_model.h"
 
 namespace bookmake {
-
-constexpr std::size_t kBookBlockBytes = 36960 + 64512;
 
 // The descriptor block followed by the text block (101,472 bytes), packed
 // against table (128 slots of 7 bytes) when the book is packed. False with a

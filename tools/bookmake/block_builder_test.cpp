@@ -59,7 +59,7 @@ TEST(BlockBuilderTest, DescriptorFieldsStandAtTheirOffsetsWithUnusedBytesFilled)
   AddPlainLine(book, "two");
   AddPlainLine(book, "three");
   std::vector<uint8_t> b = Build(book);
-  ASSERT_EQ(b.size(), 101472u);
+  ASSERT_EQ(b.size(), book_sizes::kBlockBytes);
 
   EXPECT_EQ(b[0x0000], 1);
   EXPECT_EQ(b[0x0001], 4);
@@ -92,7 +92,7 @@ TEST(BlockBuilderTest, DescriptorFieldsStandAtTheirOffsetsWithUnusedBytesFilled)
   EXPECT_EQ(SlotAt(b, 0x8E03), "Credit");
   EXPECT_TRUE(AllFill(b, 0x8E03 + 7, 52 + 9 * 59));
   EXPECT_EQ(b[0x9051], 2);
-  for (std::size_t i = 0x9052; i < 36960; ++i) EXPECT_EQ(b[i], 0) << i;
+  for (std::size_t i = 0x9052; i < book_sizes::kDescriptorBytes; ++i) EXPECT_EQ(b[i], 0) << i;
 }
 
 TEST(BlockBuilderTest, LineTableChainsTheLinesAndTheTailIsBlank) {
@@ -342,7 +342,7 @@ TEST(BlockBuilderTest, ABookExactlyAtEveryLimitIsAccepted) {
   full.lines.pop_back();                                       // 320 * 201 = 64,320
   AddPlainLine(full, std::string(191, 'y'));                   // + 192 = 64,512
   ASSERT_TRUE(BuildBlocks(full, Table(), blocks, problem)) << Describe(problem);
-  EXPECT_EQ(blocks[36960 + 64511], 13);
+  EXPECT_EQ(blocks[book_sizes::kBlockBytes - 1], 13);
   Book many;
   for (int i = 0; i < 16800; ++i) AddPlainLine(many, "");
   ASSERT_TRUE(BuildBlocks(many, Table(), blocks, problem)) << Describe(problem);

@@ -22,20 +22,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (problem.message.empty()) std::abort();
     return 0;
   }
-  if (blocks.size() != bookmake::kBookBlockBytes) std::abort();
+  if (blocks.size() != book_sizes::kBlockBytes) std::abort();
   unsigned lineCount = blocks[0x09A6] | (blocks[0x09A7] << 8);
   if (lineCount != book.lines.size()) std::abort();
   for (unsigned n = 1; n <= lineCount; ++n) {
     unsigned offset = blocks[0x09A6 + 2 * n] | (blocks[0x09A7 + 2 * n] << 8);
     unsigned next = n < lineCount ? (blocks[0x09A8 + 2 * n] | (blocks[0x09A9 + 2 * n] << 8)) : 0;
-    if (offset >= 64512) std::abort();
-    if (n < lineCount && (next <= offset || blocks[36960 + next - 1] != 13)) std::abort();
+    if (offset >= book_sizes::kTextBytes) std::abort();
+    if (n < lineCount && (next <= offset || blocks[book_sizes::kDescriptorBytes + next - 1] != 13))
+      std::abort();
     // A text line reads as one on the screen too: no run-line byte first,
     // nor, in a packed book, right behind the verbatim marker.
     const bookmake::BookLine& line = book.lines[n - 1];
     bool text =
         line.kind == bookmake::LineKind::kPlain || line.kind == bookmake::LineKind::kVerbatim;
-    std::size_t first = 36960 + offset;
+    std::size_t first = book_sizes::kDescriptorBytes + offset;
     if (book.packed && blocks[first] == 1 && first + 1 < blocks.size()) ++first;
     if (text && (blocks[first] == 0 || blocks[first] == 27)) std::abort();
   }

@@ -18,8 +18,6 @@ namespace bookmake {
 
 namespace {
 
-constexpr std::size_t kFragmentTableBytes = viewer::kFragmentCount * 7;
-
 bool Fail(Problem& problem, const std::string& file, const std::string& message) {
   problem.file = file;
   problem.sourceLine = 0;
@@ -64,13 +62,13 @@ bool LocateCarrier(const std::vector<uint8_t>& exe, CarrierPlace& place, Problem
   }
   place.bookBlocks = books + viewer::kTagBytes;
   place.fragmentTable = fragments + viewer::kTagBytes;
-  if (place.bookBlocks + kBookBlockBytes > exe.size() ||
-      place.fragmentTable + kFragmentTableBytes > exe.size()) {
+  if (place.bookBlocks + book_sizes::kBlockBytes > exe.size() ||
+      place.fragmentTable + book_sizes::kFragmentTableBytes > exe.size()) {
     problem.message = "ends inside the book carrier";
     return false;
   }
-  bool overlap = place.fragmentTable < place.bookBlocks + kBookBlockBytes &&
-                 place.bookBlocks < place.fragmentTable + kFragmentTableBytes;
+  bool overlap = place.fragmentTable < place.bookBlocks + book_sizes::kBlockBytes &&
+                 place.bookBlocks < place.fragmentTable + book_sizes::kFragmentTableBytes;
   if (overlap) {
     problem.message = "holds the fragment table inside the book blocks";
     return false;

@@ -75,7 +75,7 @@ const char kSource[] =
 
 TEST_F(CarrierFileTest, TheProbeCarriesTheEmptyBookAndTheTable) {
   std::string line = RunAndCapture(probe, dir / "out.txt");
-  EXPECT_EQ(line, Hex(Fnv1a(viewer::CarrierBookBlocks(), kBookBlockBytes)) + " " +
+  EXPECT_EQ(line, Hex(Fnv1a(viewer::CarrierBookBlocks(), book_sizes::kBlockBytes)) + " " +
                       Hex(Fnv1a(viewer::CarrierFragmentTable(), 896)) + " ");
   std::vector<uint8_t> exe = ReadBytes(probe);
   EXPECT_EQ(CountTag(exe, std::string_view(viewer::kBookBlocksTag, 16)), 1);

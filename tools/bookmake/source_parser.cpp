@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/book_blocks.h"
+#include "viewer/colour_schemes.h"
 
 namespace bookmake {
 
@@ -216,7 +217,8 @@ bool ParseDirective(std::string_view name, std::string_view args, int line, Book
   if (name == "menustyle")
     return ParseSetting(args, line, ".menustyle", 1, 50, book.menuStyle, problem);
   if (name == "colours")
-    return ParseSetting(args, line, ".colours", 0, 18, book.colourScheme, problem);
+    return ParseSetting(args, line, ".colours", 0, viewer::kLastColourScheme, book.colourScheme,
+                        problem);
   if (name == "margin")
     return ParseSetting(args, line, ".margin", 0, 255, book.leftMargin, problem);
   if (name == "output") {

@@ -18,8 +18,9 @@ uint32_t Fnv1a(const uint8_t* bytes, uint32_t count) {
 
 int main() {
   pc::ProgramImage image = viewer::CarrierImage();
-  std::printf("%08x %08x ", Fnv1a(image.bookBlocks, pc::kDescriptorBytes + pc::kTextBytes),
-              Fnv1a(image.fragmentTable, pc::kFragmentTableBytes));
+  std::printf("%08x %08x ",
+              Fnv1a(image.bookBlocks, book_sizes::kDescriptorBytes + book_sizes::kTextBytes),
+              Fnv1a(image.fragmentTable, book_sizes::kFragmentTableBytes));
   std::fwrite(image.bookBlocks + 4, 1, image.bookBlocks[3], stdout);
   std::printf("\n");
   return 0;

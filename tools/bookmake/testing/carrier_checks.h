@@ -34,7 +34,7 @@ inline void ExpectOnlyBlocksDiffer(const std::vector<uint8_t>& before,
     if (before[i] != after[i]) diff.push_back(i);
   ASSERT_FALSE(diff.empty());
   EXPECT_GE(diff.front(), place.bookBlocks);
-  EXPECT_LT(diff.back(), place.bookBlocks + kBookBlockBytes);
+  EXPECT_LT(diff.back(), place.bookBlocks + book_sizes::kBlockBytes);
 }
 
 }  // namespace bookmake::layout

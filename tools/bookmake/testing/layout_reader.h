@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/book_sizes.h"
 #include "tools/bookmake/book_model.h"
 
 namespace bookmake::layout {
 
-constexpr std::size_t kTextStart = 36960;
-constexpr std::size_t kTextBytes = 64512;
+constexpr std::size_t kTextStart = book_sizes::kDescriptorBytes;
+constexpr std::size_t kTextBytes = book_sizes::kTextBytes;
 
 inline uint16_t WordAt(const std::vector<uint8_t>& b, std::size_t offset) {
   return static_cast<uint16_t>(b[offset] | (b[offset + 1] << 8));

@@ -28,7 +28,8 @@ class ViewerReadsBooksTest : public ::testing::Test {
     viewer::ViewerStateInit();
     viewer::LineDecoderInit();
     viewer::view.bookInfo = reinterpret_cast<viewer::BookDescriptor*>(blocks.data());
-    viewer::view.bookText = reinterpret_cast<viewer::BookText*>(blocks.data() + 36960);
+    viewer::view.bookText =
+        reinterpret_cast<viewer::BookText*>(blocks.data() + viewer::kDescriptorBytes);
     viewer::view.fragmentTable =
         reinterpret_cast<const viewer::FragmentTable*>(viewer::CarrierFragmentTable());
     viewer::view.totalLines = static_cast<uint16_t>(book.lines.size());
