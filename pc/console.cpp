@@ -9,6 +9,7 @@
 
 #include "pc/bios_data.h"
 #include "pc/machine_state.h"
+#include "pc/video_probes.h"
 
 namespace pc {
 namespace {
@@ -136,23 +137,10 @@ void FullWindow() {
   C().windowBottom = static_cast<uint8_t>(ActiveRows() - 1);
 }
 
-bool ProbeAnswers(uint16_t ax, uint16_t bx, uint16_t cx) {
-  Registers r;
-  r.ax = ax;
-  r.bx = bx;
-  r.cx = cx;
-  Interrupt(0x10, r);
-  if (ax == 0x1C00) return r.AL() == 0x1C;
-  if (bx == 0x0032) return r.AL() == 0x12;
-  return r.cx != 0xFFFF;
-}
-
 // On when not in mode 7 and none of the three EGA/VGA probes answers.
 bool RetraceWaitRule() {
-  bool answered = ProbeAnswers(0x1C00, 0x0000, 0x0007);
-  answered = ProbeAnswers(0x1200, 0x0032, 0x0000) || answered;
-  answered = ProbeAnswers(0x1200, 0x0010, 0xFFFF) || answered;
-  return VideoMode() != 7 && !answered;
+  const bool answered = AnyEgaVgaProbeAnswers();
+  return NeedsRetraceWait(VideoMode() == 7, answered);
 }
 
 uint16_t ModeFound() {

@@ -15,21 +15,25 @@ bool ValidType(uint8_t type) {
   return type == 'M' || type == 'Z';
 }
 
-// Finds the MCB of the block at segment; 0 when the chain has no such block,
-// 1 when the chain is broken.
-uint16_t FindMcb(uint16_t segment) {
+// Finds the MCB of the block at segment into found. Answers the DOS error:
+// 0, kInvalidBlock when the chain has no such block, kArenaTrashed when the
+// chain is broken.
+uint16_t FindMcb(uint16_t segment, uint16_t& found) {
   uint16_t mcb = M().process.firstMcb;
-  if (mcb == 0) return 0;
+  if (mcb == 0) return dos::kInvalidBlock;
   for (int guard = 0; guard < 4096; ++guard) {
     const Mcb m = ReadMcb(mcb);
-    if (!ValidType(m.type)) return 1;
-    if (mcb + 1 == segment) return mcb;
-    if (m.type == 'Z') return 0;
+    if (!ValidType(m.type)) return dos::kArenaTrashed;
+    if (mcb + 1 == segment) {
+      found = mcb;
+      return 0;
+    }
+    if (m.type == 'Z') return dos::kInvalidBlock;
     const uint32_t next = uint32_t{mcb} + m.paragraphs + 1;
-    if (next >= kMemoryTopSegment) return 1;
+    if (next >= kMemoryTopSegment) return dos::kArenaTrashed;
     mcb = static_cast<uint16_t>(next);
   }
-  return 1;
+  return dos::kArenaTrashed;
 }
 
 }  // namespace
@@ -75,9 +79,8 @@ namespace dos {
 // As DOS does: a block that cannot grow as far as asked grows as far as it
 // can, and the answer is error 8 with the largest size possible.
 uint16_t ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t* largestAvailable) {
-  const uint16_t mcb = FindMcb(segment);
-  if (mcb == 0) return kInvalidBlock;
-  if (mcb == 1) return kArenaTrashed;
+  uint16_t mcb = 0;
+  if (const uint16_t error = FindMcb(segment, mcb); error != 0) return error;
   Mcb m = ReadMcb(mcb);
   // Free blocks behind this one join the space it may use.
   const uint16_t ownSize = m.paragraphs;

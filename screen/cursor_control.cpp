@@ -13,6 +13,11 @@ CursorControlState cursorControl = {6};
 
 namespace {
 
+// The screen at B000h is the monochrome one.
+bool MonochromeSegment() {
+  return screenWriter.videoSegment == pc::kMonoVideoSegment;
+}
+
 // The active display page, from the BIOS video state.
 uint8_t ActivePage() {
   pc::Registers r;
@@ -68,9 +73,12 @@ void SetCursorShape(uint8_t startLine, uint8_t endLine) {
   pc::Interrupt(0x10, r);
 }
 
+void CursorStartLineInit() {
+  cursorControl.cursorStartLine = NormalCursorShape(MonochromeSegment()).startLine;
+}
+
 void ShowCursor() {
-  const uint8_t endLine = screenWriter.videoSegment == pc::kMonoVideoSegment ? 13 : 7;
-  SetCursorShape(cursorControl.cursorStartLine, endLine);
+  SetCursorShape(cursorControl.cursorStartLine, NormalCursorShape(MonochromeSegment()).endLine);
 }
 
 void HideCursor() {

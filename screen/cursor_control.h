@@ -12,6 +12,18 @@ struct CursorControlState {
 };
 extern CursorControlState cursorControl;
 
+// The visible cursor's scan lines: 12 to 13 on the monochrome screen, 6 to 7
+// on every other screen, whatever the number of rows.
+struct CursorShape {
+  uint8_t startLine, endLine;
+};
+constexpr CursorShape NormalCursorShape(bool monochrome) {
+  return monochrome ? CursorShape{12, 13} : CursorShape{6, 7};
+}
+// The cursor's start line from videoSegment: the half of the window and
+// cursor module's initialisation that WindowUnitInit leaves to this one.
+void CursorStartLineInit();
+
 // Console cursor, counted from the console's text window.
 void MoveCursor(uint8_t x, uint8_t y);
 uint8_t CursorColumn();

@@ -6,6 +6,8 @@
 
 #include "pc/console.h"
 #include "pc/machine.h"
+#include "pc/video_probes.h"
+#include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
 
 namespace screen {
@@ -22,11 +24,7 @@ bool DetectMonoDisplay() {
 // The three EGA/VGA probes, every one of them made; the console waits for
 // the retrace only on a colour display whose BIOS answers none of them (a CGA).
 void SetSnowCheckFromAdapter() {
-  bool answered = false;
-  for (uint8_t probe = 1; probe <= 3; ++probe) {
-    if (EgaVgaProbeAnswers(probe)) answered = true;
-  }
-  pc::ConsoleSetRetraceWait(!keyInput.monoFlag && !answered);
+  pc::ConsoleSetRetraceWait(pc::NeedsRetraceWait(keyInput.monoFlag, pc::AnyEgaVgaProbeAnswers()));
 }
 
 }  // namespace
@@ -68,10 +66,8 @@ LenString UpperStr(const LenString& s) {
 }
 
 void SetNormalCursor() {
-  pc::Registers r;
-  r.ax = 0x0100;
-  r.cx = keyInput.monoFlag ? 0x0C0D : 0x0607;
-  pc::Interrupt(0x10, r);
+  const CursorShape shape = NormalCursorShape(keyInput.monoFlag);
+  SetCursorShape(shape.startLine, shape.endLine);
 }
 
 }  // namespace screen

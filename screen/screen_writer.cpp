@@ -7,6 +7,7 @@
 
 #include "pc/bios_data.h"
 #include "pc/machine.h"
+#include "pc/video_probes.h"
 
 namespace screen {
 
@@ -67,7 +68,7 @@ void ScreenUnitInit() {
     return;
   }
   screenWriter.videoSegment = pc::kColourVideoSegment;
-  screenWriter.retraceWait = !IsEgaOrVga();
+  screenWriter.retraceWait = pc::NeedsRetraceWait(false, IsEgaOrVga());
 }
 
 void WaitForRetrace() {
@@ -158,32 +159,8 @@ bool IsColourDisplay() {
   return GetVideoMode() != 2;
 }
 
-bool EgaVgaProbeAnswers(uint8_t probe) {
-  pc::Registers r;
-  switch (probe) {
-    case 1:  // size of the video state buffer
-      r.ax = 0x1C00;
-      r.cx = 0x0007;
-      pc::Interrupt(0x10, r);
-      return r.AL() == 0x1C;
-    case 2:  // enable video addressing
-      r.ax = 0x1200;
-      r.bx = 0x0032;
-      pc::Interrupt(0x10, r);
-      return r.AL() == 0x12;
-    case 3:  // EGA information
-      r.ax = 0x1200;
-      r.bx = 0x0010;
-      r.cx = 0xFFFF;
-      pc::Interrupt(0x10, r);
-      return r.cx != 0xFFFF;
-    default:
-      return false;
-  }
-}
-
 bool IsEgaOrVga() {
-  return EgaVgaProbeAnswers(1) || EgaVgaProbeAnswers(2) || EgaVgaProbeAnswers(3);
+  return pc::EgaVgaProbeAnswers(1) || pc::EgaVgaProbeAnswers(2) || pc::EgaVgaProbeAnswers(3);
 }
 
 void BrightBackgroundOn(uint8_t kind) {

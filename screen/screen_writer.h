@@ -43,9 +43,6 @@ uint8_t AdapterClass();
 bool IsColourDisplay();
 // True when the first of the three EGA/VGA probes that answers does.
 bool IsEgaOrVga();
-// One EGA/VGA probe of the BIOS, true when it answers: 1 the video state
-// buffer size, 2 enable video addressing, 3 the EGA information.
-bool EgaVgaProbeAnswers(uint8_t probe);
 // kind is the viewer's DisplayKind: 1 no colour, 2 colour without EGA/VGA, 3 EGA/VGA.
 void BrightBackgroundOn(uint8_t kind);
 void BrightBackgroundOff(uint8_t kind);

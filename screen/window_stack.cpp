@@ -139,7 +139,7 @@ void ShadowCell(int x, int y) {
 void WindowUnitInit() {
   windows.shadowFg = 3;
   windows.shadowBg = 0;
-  cursorControl.cursorStartLine = screenWriter.videoSegment == pc::kMonoVideoSegment ? 12 : 6;
+  CursorStartLineInit();
   for (pc::FarPtr& p : windows.windowStack) p = pc::FarPtr{};
   windows.windowCount = 0;
 }

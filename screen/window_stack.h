@@ -22,7 +22,7 @@ struct WindowRecord {
 constexpr uint16_t kWindowRecordBytes = 12;
 
 struct WindowStackState {
-  pc::FarPtr windowStack[kMaxWindows];  // records on the heap; 1..windowCount in use
+  pc::FarPtr windowStack[kMaxWindows];  // records on the heap; 0..windowCount - 1 in use, top last
   uint8_t windowCount;
   uint8_t shadowFg, shadowBg;
 };

@@ -88,8 +88,7 @@ TEST_F(BarsTest, PositionFieldIsTheLastLineAndItsRoundedPercentage) {
   // the book's end shows the line count and 100%.
   for (const Case c : {Case{27, "   50  13%"}, Case{0, "   23   6%"}, Case{377, "  400 100%"},
                        Case{390, "  400 100%"}, Case{1, "   24   6%"}, Case{3, "   26   7%"}}) {
-    view.topLine = c.topLine;
-    view.curLine = static_cast<uint16_t>(c.topLine + 1);
+    SetTopLine(c.topLine);
     ShowPositionAndSection();
     EXPECT_EQ(Text(4, 13, 25), c.field) << c.topLine;
     EXPECT_EQ(At(14, 25).ch, ' ');
@@ -111,8 +110,7 @@ TEST_F(BarsTest, SectionFieldNamesTheSectionHoldingTheFirstLine) {
   for (const Case c : {Case{1, "Alpha"}, Case{static_cast<uint16_t>(betaStart - 1), "Alpha"},
                        Case{betaStart, "Beta "},
                        Case{static_cast<uint16_t>(betaStart + 11), "Gamma"}, Case{60, "Gamma"}}) {
-    view.curLine = c.curLine;
-    view.topLine = static_cast<uint16_t>(c.curLine - 1);
+    SetTopLine(static_cast<uint16_t>(c.curLine - 1));
     ShowPositionAndSection();
     // "\x15-" and a padded name of 5 characters, centred in columns 23 to 64.
     const std::string expected = std::string("\x15-") + c.name;
@@ -122,8 +120,7 @@ TEST_F(BarsTest, SectionFieldNamesTheSectionHoldingTheFirstLine) {
 
 TEST_F(BarsTest, OneMenuEntryAlwaysNamesSectionOne) {
   Start(50, 0, 1);
-  view.curLine = 40;
-  view.topLine = 39;
+  SetTopLine(39);
   ShowPositionAndSection();
   EXPECT_NE(Row(1).find("\x15-Chapter 1"), std::string::npos);
 }

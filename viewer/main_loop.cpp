@@ -39,39 +39,31 @@ uint8_t PageLines() {
   return static_cast<uint8_t>(view.screenRows - 3);
 }
 
-void MoveWindowTo(uint16_t firstLine) {
-  view.curLine = firstLine;
-  view.topLine = static_cast<uint16_t>(firstLine - 1);
-}
-
 void LineUp() {
   if (view.topLine == 0) return;
   ScrollTextArea(true);
-  --view.topLine;
-  --view.curLine;
+  SetTopLine(static_cast<uint16_t>(view.topLine - 1));
   DrawLine(static_cast<uint16_t>(view.topLine + 1), 2);
 }
 
 void PageDown() {
   if (uint32_t{view.curLine} + PageLines() >= view.totalLines) return;
-  view.topLine = static_cast<uint16_t>(view.topLine + PageLines());
-  view.curLine = static_cast<uint16_t>(view.curLine + PageLines());
+  SetTopLine(static_cast<uint16_t>(view.topLine + PageLines()));
   DrawPage();
 }
 
 void PageUp() {
   if (view.topLine == 0) return;
   if (view.curLine < view.screenRows - 2) {
-    MoveWindowTo(1);
+    SetTopLine(0);
   } else {
-    view.topLine = static_cast<uint16_t>(view.topLine - PageLines());
-    view.curLine = static_cast<uint16_t>(view.curLine - PageLines());
+    SetTopLine(static_cast<uint16_t>(view.topLine - PageLines()));
   }
   DrawPage();
 }
 
 void GoHome() {
-  MoveWindowTo(1);
+  SetTopLine(0);
   DrawPage();
 }
 
@@ -79,7 +71,7 @@ void GoHome() {
 // the window.
 void GoEnd() {
   if (view.screenRows - 2 >= view.totalLines) return;
-  MoveWindowTo(static_cast<uint16_t>(view.totalLines - PageLines()));
+  SetTopLine(static_cast<uint16_t>(view.totalLines - PageLines() - 1));
   DrawPage();
 }
 
@@ -285,8 +277,7 @@ void ScrollRightBy8() {
 void ScrollDownOneLine() {
   if (uint32_t{view.topLine} + view.screenRows - 2 >= view.totalLines) return;
   ScrollTextArea(false);
-  ++view.curLine;
-  ++view.topLine;
+  SetTopLine(static_cast<uint16_t>(view.topLine + 1));
   DrawLine(static_cast<uint16_t>(view.topLine + view.screenRows - 2),
            static_cast<uint8_t>(view.screenRows - 1));
 }

@@ -32,8 +32,7 @@ class CurrentSectionTest : public RowPromptTest,
 TEST_P(CurrentSectionTest, FirstAndLastLine) {
   const SectionCase& c = GetParam();
   MakeBook(Lines(100), 0, c.sections);
-  view.curLine = c.curLine;
-  view.topLine = static_cast<uint16_t>(c.curLine - 1);
+  SetTopLine(static_cast<uint16_t>(c.curLine - 1));
   EXPECT_EQ(CurrentSectionFirstLine(), c.first);
   EXPECT_EQ(CurrentSectionLastLine(), c.last);
 }
@@ -84,8 +83,7 @@ class AskOutputRangeTest : public RowPromptTest, public ::testing::WithParamInte
 TEST_P(AskOutputRangeTest, Answers) {
   const RangeCase& c = GetParam();
   MakeBook(Lines(100), 0, c.sections);
-  view.topLine = c.topLine;
-  view.curLine = static_cast<uint16_t>(c.topLine + 1);
+  SetTopLine(c.topLine);
   DrawBars();
   outputRange.outputRangeFirst = 1111;
   outputRange.outputRangeLast = 2222;

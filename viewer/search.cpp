@@ -159,13 +159,7 @@ void SearchBook() {
 
   const uint16_t match = static_cast<uint16_t>(line);
   search.nextSearchLine = static_cast<uint16_t>(match + 1);
-  if (match >= 11) {
-    view.topLine = static_cast<uint16_t>(match - 11);
-    view.curLine = static_cast<uint16_t>(match - 10);
-  } else {
-    view.topLine = 0;
-    view.curLine = 1;
-  }
+  SetTopLine(match >= 11 ? static_cast<uint16_t>(match - 11) : 0);
   search.searchLine = static_cast<uint16_t>(match - view.topLine + 1);
   DrawPage();
   MarkMatch(match, static_cast<uint8_t>(search.searchLine), pos);

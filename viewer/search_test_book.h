@@ -220,8 +220,7 @@ class RowPromptTest : public ::testing::Test {
     view.fragmentTable = fragments_.get();
     view.totalLines = static_cast<uint16_t>(lines.size());
     view.marginString = Repeat(' ', leftMargin);
-    view.topLine = 0;
-    view.curLine = 1;
+    SetTopLine(0);
     view.hOffset = 0;
   }
 

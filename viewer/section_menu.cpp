@@ -133,6 +133,14 @@ void PlaceOf(const SectionMenuState& menu, uint8_t k, uint8_t& column, uint8_t& 
   }
 }
 
+// Entry k's name at its place in attr.
+void DrawEntry(const SectionMenuState& menu, uint8_t k, uint8_t attr) {
+  uint8_t column = 0, place = 0;
+  PlaceOf(menu, k, column, place);
+  screen::WriteStrAttr(menu.columnX[column], static_cast<uint8_t>(menu.baseRow + place), attr,
+                       NameOf(k));
+}
+
 void DrawHeader(const SectionMenuState& menu) {
   const uint8_t t = BannerLines();
   if (t < 1) return;
@@ -241,8 +249,7 @@ void ShowSectionMenu() {
     // Line 0 exists nowhere in the book (a damaged section table): the
     // window would otherwise stand above the book's first line.
     if (first == 0) first = 1;
-    view.curLine = first;
-    view.topLine = static_cast<uint16_t>(first - 1);
+    SetTopLine(static_cast<uint16_t>(first - 1));
   }
   DrawBars();
   DrawPage();
@@ -255,12 +262,7 @@ void RunMenuPickList(SectionMenuState& menu) {
   screen::DrawFrame(1, 1, 80, view.screenRows, menu.menuFg, menu.menuBg, kFrameSingle);
   DrawHeader(menu);
   const uint8_t n = MenuEntryCount();
-  const uint8_t selected = view.selectedSection;
-  for (uint8_t k = 1; k <= n; ++k) {
-    view.selectedSection = k;
-    DrawMenuItem(menu);
-  }
-  view.selectedSection = selected;
+  for (uint8_t k = 1; k <= n; ++k) DrawEntry(menu, k, attr);
   DrawMenuItemSelected(menu);
   pc::ConsoleSetAttribute(attr);
   CentreOnRow(1, 80, view.screenRows, attr,
@@ -332,13 +334,11 @@ uint8_t MenuItemRow(const SectionMenuState& menu) {
 }
 
 void DrawMenuItem(const SectionMenuState& menu) {
-  screen::WriteStrAttr(MenuItemColumn(menu), MenuItemRow(menu),
-                       screen::ComposeAttr(menu.menuFg, menu.menuBg), NameOf(view.selectedSection));
+  DrawEntry(menu, view.selectedSection, screen::ComposeAttr(menu.menuFg, menu.menuBg));
 }
 
 void DrawMenuItemSelected(const SectionMenuState& menu) {
-  screen::WriteStrAttr(MenuItemColumn(menu), MenuItemRow(menu), menu.menuSelectAttr,
-                       NameOf(view.selectedSection));
+  DrawEntry(menu, view.selectedSection, menu.menuSelectAttr);
 }
 
 }  // namespace viewer

@@ -258,8 +258,7 @@ TEST_F(SectionMenuTest, OnlyTheOldAndNewEntriesChangeColour) {
 TEST_F(SectionMenuTest, EnterJumpsToTheSectionEscKeepsThePage) {
   BootWithNames({"One", "Two", "Three"});
   StartViewer();
-  view.curLine = 3;
-  view.topLine = 2;
+  SetTopLine(2);
   view.selectedSection = 1;
   RunWithKeys({keys::kDown, keys::kDown, keys::kEsc}, [] { ShowSectionMenu(); });
   EXPECT_EQ(prompts.promptCancelled, 27);

@@ -35,9 +35,9 @@ void ProgramMain() {
   screen::WindowUnitInit();
   screen::KeyInputUnitInit();
   ViewerUnitInit();
-  // Swap core: SwapUnitInit (its exit handler), the launcher's hooks
-  // swapRun := RunSwapped, swapPrepare := PrepareSwap, swapRelease :=
-  // ReleaseSwap, and useEms := true belong here, with the launcher.
+  // Swap core: SwapUnitInit (its exit handler), the launcher's hooks bound
+  // (swapRun = RunSwapped, swapPrepare = PrepareSwap, swapRelease =
+  // ReleaseSwap) and useEms = true belong here, with the launcher.
   RunViewer();
   pc::ExitProgram(0);
 }
@@ -84,8 +84,7 @@ void ViewerSetup() {
   }
   screen::FillArea(1, 1, 80, view.screenRows, 7, 0, ' ');
   screen::HideCursor();
-  view.curLine = 1;
-  view.topLine = 0;
+  SetTopLine(0);
   view.selectedSection = 1;
   view.marginString = Left(screen::FillString(' ', view.bookInfo->leftMargin), 80);
   PadSectionNames();

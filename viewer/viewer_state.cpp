@@ -6,8 +6,7 @@ namespace viewer {
 ViewerState view;
 
 void ViewerStateInit() {
-  view.topLine = 0;
-  view.curLine = 1;
+  SetTopLine(0);
   view.hOffset = 0;
   view.screenRows = 25;
   view.totalLines = 0;
@@ -25,6 +24,11 @@ void ViewerStateInit() {
   view.marginString = LenString{};
   view.DisplayKind = 1;
   view.selectedSection = 1;
+}
+
+void SetTopLine(uint16_t top) {
+  view.topLine = top;
+  view.curLine = static_cast<uint16_t>(top + 1);
 }
 
 }  // namespace viewer

@@ -35,5 +35,7 @@ extern ViewerState view;
 
 // Start values of the state (the program's image as loaded).
 void ViewerStateInit();
+// Moves the window: topLine becomes top and curLine top + 1, always together.
+void SetTopLine(uint16_t top);
 
 }  // namespace viewer

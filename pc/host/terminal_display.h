@@ -39,12 +39,6 @@ const TerminalPalette& DisplayPalette();
 // top down to the cursor's row, without blank rows at the end.
 void DisplayEnd(const ScreenView& lastScreen);
 
-// Handing the terminal to a child program belongs beside DisplayEnd: it
-// keeps the alternate screen (def_prog_mode() and reset_shell_mode() before
-// the child runs; reset_prog_mode(), mvcur from an unknown position and a
-// full repaint when the program takes its screen back), since endwin() and
-// refresh() would leave the alternate screen and wipe the child's output.
-
 // The console text that DisplayEnd leaves on the terminal, as UTF-8 lines.
 std::string ConsoleTextOf(const ScreenView& view);
 
