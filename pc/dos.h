@@ -90,4 +90,14 @@ uint16_t Write(uint16_t handle, FarPtr bytes, uint16_t count, uint16_t* done);
 // Drives: 0 is A.
 uint8_t CurrentDrive();  // 19h
 
+// The size and free space of a disk, in clusters of sectors.
+struct DiskSpace {
+  uint16_t sectorsPerCluster = 0;
+  uint16_t freeClusters = 0;
+  uint16_t bytesPerSector = 0;
+  uint16_t totalClusters = 0;
+};
+// 36h: drive 0 is the current one, 1 is A; kInvalidDrive for a drive that is not there.
+uint16_t DiskFreeSpace(uint8_t drive, DiskSpace* space);
+
 }  // namespace pc::dos

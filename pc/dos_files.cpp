@@ -226,6 +226,9 @@ uint16_t Read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t* done) 
   if (file == nullptr) return kInvalidHandle;
   if (file->device != DeviceKind::kNone) return DeviceRead(*file, buffer, count, done);
   if (file->access == kOpenWrite) return kAccessDenied;
+  DosFaults& faults = M().dos.faults;
+  ++faults.diskReads;
+  if (faults.readFaultAtRead != 0 && faults.diskReads >= faults.readFaultAtRead) return kReadFault;
   uint32_t got = 0;
   const int error = host::ReadFile(file->hostFd, buffer, count, &got);
   *done = static_cast<uint16_t>(got);

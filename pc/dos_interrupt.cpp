@@ -32,6 +32,20 @@ std::string NameAtDsDx(const Registers& r) {
   return Asciiz({r.ds, r.dx});
 }
 
+// AH=36h: DL the drive (0 the current one); AX sectors per cluster (FFFFh:
+// no such drive), BX free clusters, CX bytes per sector, DX all clusters.
+void FreeSpaceService(Registers& r) {
+  dos::DiskSpace space;
+  if (dos::DiskFreeSpace(r.DL(), &space) != 0) {
+    r.ax = 0xFFFF;
+    return;
+  }
+  r.ax = space.sectorsPerCluster;
+  r.bx = space.freeClusters;
+  r.cx = space.bytesPerSector;
+  r.dx = space.totalClusters;
+}
+
 // AH=3Ch: DS:DX the name, CX the attributes; AX the handle.
 void CreateService(Registers& r) {
   uint16_t handle = 0;
@@ -126,6 +140,9 @@ void DosInterrupt(Registers& r) {
   switch (r.AH()) {
     case 0x19:  // current drive in AL
       r.SetAL(dos::CurrentDrive());
+      break;
+    case 0x36:  // free space of drive DL
+      FreeSpaceService(r);
       break;
     case 0x3C:  // create or truncate a file
       CreateService(r);

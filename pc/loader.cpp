@@ -216,6 +216,7 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   Fill(data, 0, image.dataBytes);
   Fill(l.stackBottom, 0, kStackBytes);
   Fill(l.heapStart, 0, kHeapBytes);
+  M().stackPointer = l.stackTop;
   p.loaded = true;
   return true;
 }

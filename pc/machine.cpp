@@ -24,6 +24,7 @@ std::unique_ptr<Machine> NewMachine(const MachineConfig& config) {
   DisplayInit();
   KeyboardInit();
   DosInit();
+  EmsInit();
   current.machine = previous;
   return m;
 }
@@ -89,6 +90,9 @@ void Interrupt(uint8_t vector, Registers& r) {
     case 0x28:  // DOS idle
       IdleInterrupt(r);
       break;
+    case 0x67:  // the EMS driver
+      EmsInterrupt(r);
+      break;
     default:  // no handler: an IRET, registers unchanged
       break;
   }
@@ -115,6 +119,14 @@ void EnableInterrupts() {
 
 bool InterruptsEnabled() {
   return M().interruptsEnabled;
+}
+
+FarPtr StackPointer() {
+  return M().stackPointer;
+}
+
+void SetStackPointer(FarPtr stack) {
+  M().stackPointer = stack;
 }
 
 void SetFrontEnd(FrontEnd* frontEnd) {

@@ -104,6 +104,10 @@ void OutPort(uint16_t port, uint8_t value);
 void DisableInterrupts();
 void EnableInterrupts();
 bool InterruptsEnabled();
+// The stack in use (SS:SP): the loader starts the program on the stack of
+// its image; code that moves to a stack of its own sets it, interrupts off.
+FarPtr StackPointer();
+void SetStackPointer(FarPtr stack);
 
 // The host side of the keyboard, for front ends and tests.
 bool PushKey(uint16_t keyWord);  // scan code high, character low; false when full

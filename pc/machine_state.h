@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "pc/dos_state.h"
+#include "pc/ems.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "pc/process.h"
@@ -68,12 +69,14 @@ struct Machine {
   MachineConfig config;
   uint8_t memory[kMemorySize] = {};
   bool interruptsEnabled = true;
+  FarPtr stackPointer;
   FrontEnd* frontEnd = nullptr;
   DisplayState display;
   KeyboardState keyboard;
   ConsoleState console;
   ProcessState process;
   DosState dos;
+  EmsState ems;
   PrinterState printer;
 };
 

@@ -67,7 +67,7 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
     case OpenKind::kCreatePrivate:
-      flags |= O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
+      flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;  // truncated once checked
       mode = 0600;
       break;
     case OpenKind::kAppend:
@@ -80,9 +80,21 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
   const int opened = ::open(path.c_str(), flags, mode);
   if (opened < 0) return errno;
   if (kind == OpenKind::kCreatePrivate) {
-    // An existing file keeps its old permissions through O_TRUNC: make it private too.
-    if (::fchmod(opened, 0600) != 0) {
-      const int error = errno;
+    // Only a plain file of ours with no other name is taken over: a hard
+    // link planted at the name would let the truncation reach another
+    // file. An existing file keeps its old permissions: make it private too.
+    struct stat openedInfo {};
+    int error = 0;
+    if (::fstat(opened, &openedInfo) != 0) {
+      error = errno;
+    } else if (!S_ISREG(openedInfo.st_mode) || openedInfo.st_nlink != 1 ||
+               openedInfo.st_uid != ::geteuid()) {
+      error = EACCES;
+    } else if (::fchmod(opened, 0600) != 0 || ::ftruncate(opened, 0) != 0 ||
+               ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
+      error = errno;
+    }
+    if (error != 0) {
       ::close(opened);
       return error;
     }
