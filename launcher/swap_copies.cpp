@@ -1,0 +1,128 @@
+// The swapped image's journeys: out to EMS through physical page 0 in 16 KiB
+// pages with the page map saved around them, or out to the swap file in
+// 32 KiB chunks from its start; and back the same way. They work from the
+// resident record alone, as the image may be away while they run. Every
+// copy moves words and then the odd last byte.
+
+#include <algorithm>
+
+#include "launcher/resident_block.h"
+#include "launcher/swap_core.h"
+#include "pc/dos.h"
+
+namespace launcher {
+namespace {
+
+constexpr uint8_t kEmsInterrupt = 0x67;
+constexpr uint32_t kEmsPageBytes = 16384;
+constexpr uint32_t kFileChunkBytes = 32768;
+
+// Image offset as a far address whose offset stays below 16.
+pc::FarPtr ImageAt(uint32_t offset) {
+  const pc::FarPtr start = ImageStart();
+  const uint32_t linear = pc::Linear(start) + offset;
+  return {static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15)};
+}
+
+pc::FarPtr At(pc::FarPtr p, uint32_t i) {
+  return {p.segment, static_cast<uint16_t>(p.offset + i)};
+}
+
+void MoveWords(pc::FarPtr from, pc::FarPtr to, uint32_t bytes) {
+  uint32_t i = 0;
+  for (; i + 2 <= bytes; i += 2) pc::WriteWord(At(to, i), pc::ReadWord(At(from, i)));
+  if (i < bytes) pc::WriteByte(At(to, i), pc::ReadByte(At(from, i)));
+}
+
+uint8_t EmsCall(uint8_t function, const ResidentBlock& rb, uint16_t logicalPage = 0) {
+  pc::Registers r;
+  r.SetAH(function);
+  r.SetAL(0);  // physical page 0
+  r.bx = logicalPage;
+  r.dx = rb.emsHandle.Get();
+  pc::Interrupt(kEmsInterrupt, r);
+  return r.AH();
+}
+uint8_t SavePageMap(const ResidentBlock& rb) {
+  return EmsCall(0x47, rb);
+}
+uint8_t RestorePageMap(const ResidentBlock& rb) {
+  return EmsCall(0x48, rb);
+}
+bool MapPage(const ResidentBlock& rb, uint16_t logicalPage) {
+  return EmsCall(0x44, rb, logicalPage) == 0;
+}
+
+pc::FarPtr Frame(const ResidentBlock& rb) {
+  return {rb.emsFrameSegment.Get(), 0};
+}
+
+bool RewindSwapFile(const ResidentBlock& rb) {
+  uint32_t position = 0;
+  return pc::dos::Seek(rb.swapFileHandle.Get(), pc::dos::kSeekStart, 0, &position) == 0;
+}
+
+}  // namespace
+
+bool SwapOutToEms(ResidentBlock& rb) {
+  SavePageMap(rb);
+  for (uint16_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
+    if (!MapPage(rb, k)) {
+      RestorePageMap(rb);
+      return false;
+    }
+    const uint32_t n = std::min(rb.bytesLeft.Get(), kEmsPageBytes);
+    MoveWords(ImageAt(kEmsPageBytes * k), Frame(rb), n);
+    rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
+  }
+  RestorePageMap(rb);
+  rb.imageInEms = 1;
+  return true;
+}
+
+// The file's buffers and directory entry reach the disk when a duplicate
+// of its handle is closed.
+bool SwapOutToFile(ResidentBlock& rb) {
+  const uint16_t handle = rb.swapFileHandle.Get();
+  if (!RewindSwapFile(rb)) return false;
+  for (uint32_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
+    const auto n = static_cast<uint16_t>(std::min(rb.bytesLeft.Get(), kFileChunkBytes));
+    uint16_t written = 0;
+    if (pc::dos::Write(handle, ImageAt(kFileChunkBytes * k), n, &written) != 0 || written != n) {
+      return false;
+    }
+    rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
+  }
+  rb.imageInEms = 0;
+  uint16_t copy = 0;
+  if (pc::dos::Duplicate(handle, &copy) == 0) pc::dos::Close(copy);
+  return true;
+}
+
+bool SwapInFromEms(ResidentBlock& rb) {
+  SavePageMap(rb);
+  for (uint16_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
+    if (!MapPage(rb, k)) return false;
+    const uint32_t n = std::min(rb.bytesLeft.Get(), kEmsPageBytes);
+    MoveWords(Frame(rb), ImageAt(kEmsPageBytes * k), n);
+    rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
+  }
+  RestorePageMap(rb);
+  return true;
+}
+
+bool SwapInFromFile(ResidentBlock& rb) {
+  const uint16_t handle = rb.swapFileHandle.Get();
+  if (!RewindSwapFile(rb)) return false;
+  for (uint32_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
+    const auto n = static_cast<uint16_t>(std::min(rb.bytesLeft.Get(), kFileChunkBytes));
+    uint16_t got = 0;
+    if (pc::dos::Read(handle, ImageAt(kFileChunkBytes * k), n, &got) != 0 || got != n) {
+      return false;
+    }
+    rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
+  }
+  return true;
+}
+
+}  // namespace launcher
