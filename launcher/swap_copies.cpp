@@ -62,6 +62,24 @@ bool RewindSwapFile(const ResidentBlock& rb) {
   return pc::dos::Seek(rb.swapFileHandle.Get(), pc::dos::kSeekStart, 0, &position) == 0;
 }
 
+// The image to or from the swap file from its start, in chunks: false at
+// an error or a chunk that moved short.
+using FileTransfer = uint16_t (*)(uint16_t handle, pc::FarPtr bytes, uint16_t count,
+                                  uint16_t* done);
+bool ImageThroughFile(ResidentBlock& rb, FileTransfer transfer) {
+  if (!RewindSwapFile(rb)) return false;
+  for (uint32_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
+    const auto n = static_cast<uint16_t>(std::min(rb.bytesLeft.Get(), kFileChunkBytes));
+    uint16_t done = 0;
+    if (transfer(rb.swapFileHandle.Get(), ImageAt(kFileChunkBytes * k), n, &done) != 0 ||
+        done != n) {
+      return false;
+    }
+    rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SwapOutToEms(ResidentBlock& rb) {
@@ -83,19 +101,10 @@ bool SwapOutToEms(ResidentBlock& rb) {
 // The file's buffers and directory entry reach the disk when a duplicate
 // of its handle is closed.
 bool SwapOutToFile(ResidentBlock& rb) {
-  const uint16_t handle = rb.swapFileHandle.Get();
-  if (!RewindSwapFile(rb)) return false;
-  for (uint32_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
-    const auto n = static_cast<uint16_t>(std::min(rb.bytesLeft.Get(), kFileChunkBytes));
-    uint16_t written = 0;
-    if (pc::dos::Write(handle, ImageAt(kFileChunkBytes * k), n, &written) != 0 || written != n) {
-      return false;
-    }
-    rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
-  }
+  if (!ImageThroughFile(rb, pc::dos::Write)) return false;
   rb.imageInEms = 0;
   uint16_t copy = 0;
-  if (pc::dos::Duplicate(handle, &copy) == 0) pc::dos::Close(copy);
+  if (pc::dos::Duplicate(rb.swapFileHandle.Get(), &copy) == 0) pc::dos::Close(copy);
   return true;
 }
 
@@ -112,17 +121,7 @@ bool SwapInFromEms(ResidentBlock& rb) {
 }
 
 bool SwapInFromFile(ResidentBlock& rb) {
-  const uint16_t handle = rb.swapFileHandle.Get();
-  if (!RewindSwapFile(rb)) return false;
-  for (uint32_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
-    const auto n = static_cast<uint16_t>(std::min(rb.bytesLeft.Get(), kFileChunkBytes));
-    uint16_t got = 0;
-    if (pc::dos::Read(handle, ImageAt(kFileChunkBytes * k), n, &got) != 0 || got != n) {
-      return false;
-    }
-    rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
-  }
-  return true;
+  return ImageThroughFile(rb, pc::dos::Read);
 }
 
 }  // namespace launcher

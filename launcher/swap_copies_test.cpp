@@ -30,47 +30,42 @@ struct SwapCopiesTest : SwapFixture {
 
 const uint32_t kSizes[] = {1, 2, 16383, 16384, 16385, 32767, 32768, 32769, 65537, 100001};
 
-TEST_F(SwapCopiesTest, EmsRoundTripIsExactAndRaw) {
-  for (uint32_t bytes : kSizes) {
-    Build(1024);
-    const std::vector<uint8_t> before = Copy(bytes);
-    ResidentBlock& rb = Prepared(bytes);
-    ASSERT_TRUE(SwapOutToEms(rb)) << bytes;
-    EXPECT_EQ(rb.imageInEms, 1);
-    EXPECT_EQ(rb.bytesLeft.Get(), 0u);
-    // Page k holds image bytes 16,384 k onward.
-    const uint16_t lastPage = static_cast<uint16_t>((bytes - 1) / 16384);
-    ASSERT_EQ(pc::ems::MapPage(1, lastPage, swapCore.emsHandle), pc::kEmsOk);
-    EXPECT_EQ(pc::Host({pc::kEmsFrameSegment, 0x4000})[0], before[lastPage * 16384u]) << bytes;
-    ASSERT_EQ(pc::ems::MapPage(1, pc::kEmsUnmap, swapCore.emsHandle), pc::kEmsOk);
-    Trample(bytes);
-    Behind(bytes) = 0x77;
-    Rewind(rb);
-    ASSERT_TRUE(SwapInFromEms(rb)) << bytes;
-    EXPECT_EQ(Copy(bytes), before) << bytes;
-    EXPECT_EQ(Behind(bytes), 0x77) << bytes;
-    ReleaseSwap();
+// On either medium the image lies raw: page k of the EMS handle holds the
+// image from byte 16,384 k; the swap file holds it from offset 0 and
+// nothing more.
+std::vector<uint8_t> OnTheMedium(const SwapCopiesTest& t, uint32_t bytes, bool ems) {
+  if (!ems) {
+    std::ifstream file(t.driveC / "rlswap1.$$$", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
   }
+  std::vector<uint8_t> out;
+  for (uint16_t k = 0; out.size() < bytes; ++k) {
+    EXPECT_EQ(pc::ems::MapPage(1, k, swapCore.emsHandle), pc::kEmsOk);
+    const uint8_t* page = pc::Host({pc::kEmsFrameSegment, 0x4000});
+    out.insert(out.end(), page, page + std::min<uint32_t>(16384, bytes - out.size()));
+  }
+  EXPECT_EQ(pc::ems::MapPage(1, pc::kEmsUnmap, swapCore.emsHandle), pc::kEmsOk);
+  return out;
 }
 
-TEST_F(SwapCopiesTest, FileRoundTripIsExactAndRaw) {
-  for (uint32_t bytes : kSizes) {
-    Build(0);
-    const std::vector<uint8_t> before = Copy(bytes);
-    ResidentBlock& rb = Prepared(bytes);
-    ASSERT_TRUE(SwapOutToFile(rb)) << bytes;
-    EXPECT_EQ(rb.imageInEms, 0);
-    // The file holds the image from offset 0 and nothing else.
-    std::ifstream file(driveC / "rlswap1.$$$", std::ios::binary);
-    const std::vector<uint8_t> onDisk((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_EQ(onDisk, before) << bytes;
-    Trample(bytes);
-    Behind(bytes) = 0x77;
-    Rewind(rb);
-    ASSERT_TRUE(SwapInFromFile(rb)) << bytes;
-    EXPECT_EQ(Copy(bytes), before) << bytes;
-    EXPECT_EQ(Behind(bytes), 0x77) << bytes;
-    ReleaseSwap();
+TEST_F(SwapCopiesTest, RoundTripIsExactAndRaw) {
+  for (bool ems : {true, false}) {
+    for (uint32_t bytes : kSizes) {
+      Build(ems ? 1024 : 0);
+      const std::vector<uint8_t> before = Copy(bytes);
+      ResidentBlock& rb = Prepared(bytes);
+      ASSERT_TRUE(ems ? SwapOutToEms(rb) : SwapOutToFile(rb)) << bytes;
+      EXPECT_EQ(rb.imageInEms, ems ? 1 : 0);
+      EXPECT_EQ(rb.bytesLeft.Get(), 0u);
+      EXPECT_EQ(OnTheMedium(*this, bytes, ems), before) << bytes << (ems ? " EMS" : " file");
+      Trample(bytes);
+      Behind(bytes) = 0x77;
+      Rewind(rb);
+      ASSERT_TRUE(ems ? SwapInFromEms(rb) : SwapInFromFile(rb)) << bytes;
+      EXPECT_EQ(Copy(bytes), before) << bytes << (ems ? " EMS" : " file");
+      EXPECT_EQ(Behind(bytes), 0x77) << bytes;
+      ReleaseSwap();
+    }
   }
 }
 
