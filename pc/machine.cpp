@@ -84,6 +84,9 @@ void Interrupt(uint8_t vector, Registers& r) {
     case 0x16:  // keyboard services
       KeyboardInterrupt(r);
       break;
+    case 0x17:  // printer services
+      PrinterInterrupt(r);
+      break;
     case 0x21:  // DOS
       DosInterrupt(r);
       break;

@@ -1,5 +1,7 @@
-// The printer port LPT1: bytes for the printer go to the configured host
-// target, which is opened at the first write and kept open.
+// The printer port LPT1: the configured host target is opened for appending
+// when the port is first asked for its status or given bytes, and again
+// after an open that failed, so a target that appears later is found; the
+// status follows whether the target can take bytes now.
 
 #include "pc/printer.h"
 
@@ -8,19 +10,39 @@
 #include "pc/machine_state.h"
 
 namespace pc {
+namespace {
+
+constexpr uint8_t kReady = kPrinterNotBusy | kPrinterSelected;
+constexpr uint8_t kNotReady = kPrinterIoError;  // busy, not selected, an I/O error
+
+// The target open, when one is configured and can be opened.
+bool TargetOpen() {
+  PrinterState& printer = M().printer;
+  if (printer.hostFd >= 0) return true;
+  const std::string& target = M().config.printerPath;
+  if (target.empty()) return false;
+  int fd = -1;
+  if (host::OpenFile(target, host::OpenKind::kAppend, &fd) != 0) return false;
+  printer.hostFd = fd;
+  return true;
+}
+
+}  // namespace
+
+uint8_t PrinterStatus() {
+  const PrinterState& printer = M().printer;
+  if (printer.faults.status >= 0) return static_cast<uint8_t>(printer.faults.status);
+  return TargetOpen() && host::CanWriteNow(printer.hostFd) ? kReady : kNotReady;
+}
 
 uint16_t PrinterWrite(const uint8_t* bytes, uint16_t count, uint16_t* done) {
   *done = 0;
   PrinterState& printer = M().printer;
-  if (printer.hostFd < 0) {
-    const std::string& target = M().config.printerPath;
-    if (target.empty() || printer.failed) return dos::kWriteFault;
-    if (host::OpenFile(target, host::OpenKind::kAppend, &printer.hostFd) != 0) {
-      printer.hostFd = -1;
-      printer.failed = true;
-      return dos::kWriteFault;
-    }
+  ++printer.faults.writes;
+  if (printer.faults.failAtWrite != 0 && printer.faults.writes >= printer.faults.failAtWrite) {
+    return dos::kWriteFault;
   }
+  if (!TargetOpen()) return dos::kWriteFault;
   uint32_t written = 0;
   const int error = host::WriteFile(printer.hostFd, bytes, count, &written);
   *done = static_cast<uint16_t>(written);
@@ -31,6 +53,18 @@ void PrinterRelease() {
   PrinterState& printer = M().printer;
   if (printer.hostFd >= 0) host::CloseFile(printer.hostFd);
   printer = PrinterState{};
+}
+
+void PrinterInterrupt(Registers& r) {
+  // Only LPT1 (DX 0) is fitted; the BIOS leaves the registers of any other port.
+  if (r.dx != 0) return;
+  switch (r.AH()) {
+    case 0x02:  // read the printer status into AH
+      r.SetAH(PrinterStatus());
+      break;
+    default:  // not offered
+      break;
+  }
 }
 
 }  // namespace pc

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -71,7 +72,8 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       mode = 0600;
       break;
     case OpenKind::kAppend:
-      flags |= O_WRONLY | O_CREAT | O_APPEND;
+      // A pipe without a reader fails at once instead of waiting for one.
+      flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
       break;
   }
   // A directory is never a file to open.
@@ -79,6 +81,15 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
   const int opened = ::open(path.c_str(), flags, mode);
   if (opened < 0) return errno;
+  if (kind == OpenKind::kAppend) {
+    // Once open, writes wait for the target as usual.
+    const int status = ::fcntl(opened, F_GETFL);
+    if (status < 0 || ::fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      const int error = errno;
+      ::close(opened);
+      return error;
+    }
+  }
   if (kind == OpenKind::kCreatePrivate) {
     // Only a plain file of ours with no other name is taken over: a hard
     // link planted at the name would let the truncation reach another
@@ -121,18 +132,35 @@ int ReadFile(int fd, uint8_t* buffer, uint32_t count, uint32_t* done) {
   return 0;
 }
 
+// A write to a pipe whose reader has gone fails with EPIPE; the signal that
+// comes with it is held back and taken, so that the write fails instead of
+// ending the process.
 int WriteFile(int fd, const uint8_t* bytes, uint32_t count, uint32_t* done) {
   *done = 0;
+  sigset_t brokenPipe, previous;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &previous);
+  int error = 0;
   while (*done < count) {
     const ssize_t n = ::write(fd, bytes + *done, count - *done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      error = errno;
+      break;
     }
-    if (n == 0) return EIO;
+    if (n == 0) {
+      error = EIO;
+      break;
+    }
     *done += static_cast<uint32_t>(n);
   }
-  return 0;
+  if (error == EPIPE && !sigismember(&previous, SIGPIPE)) {
+    const timespec now{};
+    sigtimedwait(&brokenPipe, nullptr, &now);
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return error;
 }
 
 int SeekFile(int fd, int64_t offset, int whence, uint64_t* position) {

@@ -33,7 +33,7 @@ enum class OpenKind : uint8_t {
   kReadWrite,
   kCreate,         // create or truncate, for reading and writing
   kCreatePrivate,  // as kCreate, readable by the owner only, never through a link at its name
-  kAppend,         // writing at the end, created when missing
+  kAppend,         // writing at the end, created when missing; a pipe without a reader fails
 };
 
 // Opens path; the descriptor in *fd. Answers 0 or the host error number.

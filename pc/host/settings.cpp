@@ -103,7 +103,17 @@ bool ReadHostSettings(const std::vector<std::string>& environment, MachineConfig
     }
     config->emsKilobytes = kb;
   }
-  if (Find(environment, "BOOKVIEW_PRINTER", &value)) config->printerPath = value;
+  if (Find(environment, "BOOKVIEW_PRINTER", &value)) {
+    // The target itself may come later; the folder that holds it must be there.
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(value).parent_path();
+    if (!value.empty() && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+      *errorLine =
+          Bad("BOOKVIEW_PRINTER", value, "use a file or device in a directory that exists");
+      return false;
+    }
+    config->printerPath = value;
+  }
   if (Find(environment, "BOOKVIEW_DRIVE_C", &value) && !value.empty()) {
     std::error_code ec;
     if (value[0] != '/' || !std::filesystem::is_directory(value, ec)) {

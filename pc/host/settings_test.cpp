@@ -84,6 +84,12 @@ TEST(HostSettings, BadValuesNameTheSettingAndItsValues) {
       {"BOOKVIEW_DRIVE_C=/no/such/directory/here",
        "BOOKVIEW_DRIVE_C: bad value \"/no/such/directory/here\"; use the absolute path of an "
        "existing directory"},
+      {"BOOKVIEW_PRINTER=/no/such/directory/lpt1.out",
+       "BOOKVIEW_PRINTER: bad value \"/no/such/directory/lpt1.out\"; use a file or device in a "
+       "directory that exists"},
+      {"BOOKVIEW_PRINTER=/etc/passwd/lpt1.out",
+       "BOOKVIEW_PRINTER: bad value \"/etc/passwd/lpt1.out\"; use a file or device in a "
+       "directory that exists"},
   };
   for (const Case& c : cases) {
     const Outcome o = Read({c.entry});
@@ -100,6 +106,16 @@ TEST(HostSettings, LaterSettingsAreReadToo) {
   EXPECT_EQ(o.config.emsKilobytes, 0u);
   EXPECT_EQ(o.config.printerPath, "/tmp/lpt1.out");
   EXPECT_EQ(o.config.driveCRoot, "/tmp");
+}
+
+// A printer target need not exist yet, only its folder; a bare name lies in
+// the working directory.
+TEST(HostSettings, PrinterTargetsInAnExistingFolder) {
+  for (const char* target : {"/tmp/not-there-yet.prn", "lpt1.out", "/dev/null", ""}) {
+    const Outcome o = Read({std::string("BOOKVIEW_PRINTER=") + target});
+    ASSERT_TRUE(o.ok) << target << ": " << o.error;
+    EXPECT_EQ(o.config.printerPath, target);
+  }
 }
 
 // The process's own environment: a bad value gives one line on standard

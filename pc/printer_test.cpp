@@ -1,0 +1,175 @@
+// The printer port on its host target: the status byte of INT 17h while the
+// target can be written and while it cannot (none set, a directory, a pipe
+// without a reader), bytes appended to what an earlier run printed, the
+// printer device by its DOS names, and the failures a test switches on.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/machine_state.h"
+#include "pc/process.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kReadyMask = 0xB8;  // busy, out of paper, selected, I/O error
+constexpr uint8_t kReady = 0x90;
+
+struct PrinterTest : ::testing::Test {
+  fs::path folder;
+  std::unique_ptr<Machine> machine;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/bookview-printer-XXXXXX";
+    folder = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    Bind(nullptr);
+    machine.reset();
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  void Start(const std::string& target) {
+    Bind(nullptr);
+    machine.reset();
+    MachineConfig config;
+    config.printerPath = target;
+    config.driveCRoot = folder.string();
+    machine = NewMachine(config);
+    Bind(machine.get());
+  }
+  static Registers StatusCall(uint16_t port = 0) {
+    Registers r;
+    r.ax = 0x0200;
+    r.dx = port;
+    r.bx = 0x1234;
+    Interrupt(0x17, r);
+    return r;
+  }
+  static uint16_t Print(const std::string& text) {
+    uint16_t done = 0;
+    return PrinterWrite(reinterpret_cast<const uint8_t*>(text.data()),
+                        static_cast<uint16_t>(text.size()), &done);
+  }
+  std::string Printed(const std::string& name = "lpt1.out") const {
+    std::ifstream in(folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(PrinterTest, StatusFollowsWhetherTheTargetCanBeWritten) {
+  fs::create_directory(folder / "adir");
+  struct Case {
+    const char* name;
+    std::string target;
+    bool ready;
+  };
+  const Case cases[] = {
+      {"NoTargetSet", "", false},
+      {"AFileToBeMade", (folder / "lpt1.out").string(), true},
+      {"ADevice", "/dev/null", true},
+      {"ADirectory", (folder / "adir").string(), false},
+      {"AFolderThatIsGone", (folder / "gone" / "lpt1.out").string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.target);
+    const Registers r = StatusCall();
+    EXPECT_EQ((r.AH() & kReadyMask) == kReady, c.ready) << std::hex << int{r.AH()};
+    EXPECT_EQ(r.AL(), 0x00);
+    EXPECT_EQ(r.bx, 0x1234);
+    EXPECT_FALSE(r.carry);
+    EXPECT_EQ(Print("x") == 0, c.ready);
+  }
+}
+
+TEST_F(PrinterTest, OnlyLpt1IsFitted) {
+  Start((folder / "lpt1.out").string());
+  const Registers r = StatusCall(1);
+  EXPECT_EQ(r.ax, 0x0200);
+}
+
+// A print adds to the end of the target; an earlier one stays.
+TEST_F(PrinterTest, BytesAreAppendedToTheTarget) {
+  std::ofstream(folder / "lpt1.out", std::ios::binary) << "earlier print\r\n";
+  Start((folder / "lpt1.out").string());
+  EXPECT_EQ(Print("\x1b"
+                  "E bold"),
+            0);
+  EXPECT_EQ(Print("\r\n"), 0);
+  Start((folder / "lpt1.out").string());
+  EXPECT_EQ(Print("next run"), 0);
+  machine.reset();
+  EXPECT_EQ(Printed(),
+            "earlier print\r\n\x1b"
+            "E bold\r\nnext run");
+}
+
+// The printer device by its DOS names in any directory: what a program
+// writes to LPT1 or PRN reaches the target unchanged.
+TEST_F(PrinterTest, TheDosDeviceWritesToThePort) {
+  fs::create_directory(folder / "Sub");
+  Start((folder / "lpt1.out").string());
+  ASSERT_TRUE(LoadProgram(ProgramImage{}, {}));
+  uint16_t lpt1 = 0, prn = 0, done = 0;
+  ASSERT_EQ(dos::Create("LPT1", 0, &lpt1), 0);
+  ASSERT_EQ(dos::Open("c:\\sub\\.\\prn.txt", dos::kOpenWrite, &prn), 0);
+  const uint8_t bytes[] = {0x1B, 'C', 0x1A, 0x0C, 0x00, 0xC4};
+  EXPECT_EQ(dos::Write(lpt1, bytes, 3, &done), 0);
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(dos::Write(prn, bytes + 3, 3, &done), 0);
+  EXPECT_EQ(dos::Close(lpt1), 0);
+  EXPECT_EQ(dos::Close(prn), 0);
+  machine.reset();
+  EXPECT_EQ(Printed(), std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+}
+
+TEST_F(PrinterTest, FaultsSwitchedOnByATest) {
+  Start((folder / "lpt1.out").string());
+  M().printer.faults.status = 0x90 | kPrinterOutOfPaper;
+  EXPECT_EQ(StatusCall().AH(), 0xB0);
+  M().printer.faults.status = -1;
+  // From the third write on the printer takes nothing.
+  M().printer.faults.failAtWrite = 3;
+  uint16_t done = 99;
+  const uint8_t bytes[] = {'a', 'b'};
+  EXPECT_EQ(PrinterWrite(bytes, 2, &done), 0);
+  EXPECT_EQ(PrinterWrite(bytes, 1, &done), 0);
+  EXPECT_EQ(PrinterWrite(bytes, 2, &done), dos::kWriteFault);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(PrinterWrite(bytes, 2, &done), dos::kWriteFault);
+  machine.reset();
+  EXPECT_EQ(Printed(), "aba");
+}
+
+// A pipe is ready only while something reads it; a write after its reader
+// has gone fails, and the process goes on.
+TEST_F(PrinterTest, APipeWithoutAReaderIsNotReady) {
+  const fs::path pipe = folder / "printer.pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  Start(pipe.string());
+  EXPECT_NE(StatusCall().AH() & kReadyMask, kReady);
+  EXPECT_EQ(Print("lost"), dos::kWriteFault);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(StatusCall().AH() & kReadyMask, kReady);
+  EXPECT_EQ(Print("read"), 0);
+  char got[4] = {};
+  EXPECT_EQ(read(reader, got, 4), 4);
+  EXPECT_EQ(std::string(got, 4), "read");
+  close(reader);
+  EXPECT_NE(StatusCall().AH() & kReadyMask, kReady);
+  EXPECT_EQ(Print("nobody reads this"), dos::kWriteFault);
+}
+
+}  // namespace
+}  // namespace pc
