@@ -13,8 +13,10 @@
 #include "viewer/colour_schemes.h"
 #include "viewer/info_window.h"
 #include "viewer/page_painter.h"
+#include "viewer/printing.h"
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
+#include "viewer/send_to_file.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 
@@ -160,14 +162,10 @@ void PlainKeyCommand(uint8_t key) {
       }
       break;
     case 'T':
-      if (book.outputOptions == 2 || book.outputOptions == 3) {
-        // Send to file: SendTextToFile is called here once it stands.
-      }
+      if (book.outputOptions == 2 || book.outputOptions == 3) SendTextToFile();
       break;
     case 'P':
-      if (book.outputOptions == 1 || book.outputOptions == 3) {
-        // Printing: PrintText is called here once it stands.
-      }
+      if (book.outputOptions == 1 || book.outputOptions == 3) PrintText();
       break;
     case 'M':
       if (book.menuEntryCount >= 2) ShowSectionMenu();

@@ -99,7 +99,7 @@ class OutputTest : public RowPromptTest {
     folder_ = mkdtemp(pattern);
   }
   void TearDown() override {
-    RowPromptTest::TearDown();
+    if (pc::IsBound()) RowPromptTest::TearDown();
     machine_.reset();
     Empty();
     std::error_code ec;

@@ -19,10 +19,13 @@
 #include "viewer/main_loop.h"
 #include "viewer/output_range.h"
 #include "viewer/page_painter.h"
+#include "viewer/printer_channel.h"
+#include "viewer/printing.h"
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
 #include "viewer/send_to_file.h"
 #include "viewer/status_prompts.h"
+#include "viewer/text_file.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -30,7 +33,8 @@ namespace viewer {
 void ProgramMain() {
   // The language runtime's start-up has run by now; the text console comes first.
   pc::ConsoleInit();
-  // Printer stream: LPT1 opened for raw output belongs here, with printing.
+  // The printer stream: LPT1 opened for raw output.
+  PrinterChannelInit();
   screen::ScreenUnitInit();
   screen::WindowUnitInit();
   screen::KeyInputUnitInit();
@@ -58,7 +62,9 @@ void ViewerUnitInit() {
   PromptsInit();
   OutputRangeInit();
   SearchInit();
+  TextFilesInit();
   SendToFileInit();
+  PrintingInit();
 }
 
 void ViewerSetup() {
