@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "pc/machine.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
@@ -29,7 +30,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr uint8_t kEsc = 27;
+using pc::key::kEsc;
 constexpr uint8_t kBell = 7;
 constexpr int16_t kDefaultPageLength = 66;
 constexpr int16_t kShortestPage = 13;

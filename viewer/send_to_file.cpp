@@ -7,6 +7,7 @@
 #include "viewer/send_to_file.h"
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
@@ -24,8 +25,7 @@ SendToFileState sendToFile;
 
 namespace {
 
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
+using pc::key::kEnter, pc::key::kEsc;
 constexpr int kNameLimit = 80;
 
 // The character of a book line as the file shows it; false: nothing.

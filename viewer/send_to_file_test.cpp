@@ -266,7 +266,16 @@ TEST_F(SendToFileTest, TheEmptyNameIsTheStandardOutput) {
   EXPECT_EQ(HostFile("other.txt"), "untouched");
   EXPECT_NE(pc::FileOfHandle(pc::dos::kStdOut), nullptr);
   EXPECT_EQ(BottomRow().substr(0, 4), " L: ");
+
+  // Not redirected, the standard output is the console: the text shows on
+  // the screen as DOS writes it there.
   pc::SetStdOutSink(nullptr);
+  Script({Key('W'), kEnterKey, kEnterKey});
+  SendTextToFile();
+  EXPECT_TRUE(ScriptUsedUp());
+  bool shown = false;
+  for (int y = 1; y < view.screenRows; ++y) shown = shown || Row(y).rfind("  Last line ", 0) == 0;
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
