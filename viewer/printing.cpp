@@ -50,6 +50,19 @@ constexpr std::string_view kDotMatrixCodes[kPrinterCodeSlots] = {
 constexpr uint8_t kPlusBoxChars[] = {0xB4, 0xB9, 0xBB, 0xBC, 0xBF, 0xC0, 0xC3,
                                      0xC5, 0xC8, 0xC9, 0xCC, 0xCE, 0xD9, 0xDA};
 
+// The colour codes in the order of the control-string slots they select.
+constexpr uint8_t kCodeOfSlot[] = {kBoldOn,    kBoldOff,     kItalicOn,
+                                   kItalicOff, kUnderlineOn, kUnderlineOff};
+
+// The slot (from 0) of the control string that replaces ch; -1 for a byte
+// that is no colour code.
+int CodeSlot(uint8_t ch) {
+  for (int k = 0; k < static_cast<int>(sizeof kCodeOfSlot); ++k) {
+    if (kCodeOfSlot[k] == ch) return k;
+  }
+  return -1;
+}
+
 // The plain character for a box-drawing byte, or the byte itself.
 uint8_t AlternativeChar(uint8_t ch) {
   if (ch == 0xC4 || ch == 0xCD) return '-';
@@ -147,22 +160,12 @@ bool NextPageWanted(const PrintJob& job) {
   return true;
 }
 
-// A form feed on either printer and the next page's header; false when
-// printing stops.
-bool ForcedPageBreak(PrintJob& job) {
-  SendByte(kFormFeed);
-  if (printing.writeFailed) return false;
-  ++printing.pageNumber;
-  if (!NextPageWanted(job)) return false;
-  PrintPageHeader();
-  job.linesOnPage = 0;
-  return !printing.writeFailed;
-}
-
-// The end of a full page (six line ends on the laser, a form feed on the
-// dot matrix printer) and the next page's header; false when printing stops.
-bool NextPage(PrintJob& job) {
-  if (printing.printerIsLaser) {
+// The page ended and the next page's header: a forced break ends the page
+// with a form feed on either printer, a full page with six line ends on the
+// laser printer and a form feed on the dot matrix one. False when printing
+// stops.
+bool NextPage(PrintJob& job, bool forced) {
+  if (printing.printerIsLaser && !forced) {
     SendLineEnds(6);
   } else {
     SendByte(kFormFeed);
@@ -204,7 +207,7 @@ bool PrintRange(PrintJob& job) {
       DrawBars();
       return false;
     }
-    if (job.linesOnPage == textLines && !NextPage(job)) return false;
+    if (job.linesOnPage == textLines && !NextPage(job, false)) return false;
     const LenString text = GetLineText(static_cast<uint16_t>(n), true);
     if (!decoder.isRunLine && StartsWith(text, "-C-")) continue;
     const LenString line = Concat(view.marginString, text);
@@ -260,25 +263,12 @@ void WritePrinterCode(const LenString& code) {
 }
 
 bool PrintChar(uint8_t ch, uint16_t n, PrintJob& job) {
+  const int slot = CodeSlot(ch);
+  if (slot >= 0) {
+    WritePrinterCode(printing.printerCodes[slot]);
+    return !printing.writeFailed;
+  }
   switch (ch) {
-    case kBoldOn:
-      WritePrinterCode(printing.printerCodes[0]);
-      break;
-    case kBoldOff:
-      WritePrinterCode(printing.printerCodes[1]);
-      break;
-    case kItalicOn:
-      WritePrinterCode(printing.printerCodes[2]);
-      break;
-    case kItalicOff:
-      WritePrinterCode(printing.printerCodes[3]);
-      break;
-    case kUnderlineOn:
-      WritePrinterCode(printing.printerCodes[4]);
-      break;
-    case kUnderlineOff:
-      WritePrinterCode(printing.printerCodes[5]);
-      break;
     case kCR:
       SendLineEnd();
       break;
@@ -288,10 +278,10 @@ bool PrintChar(uint8_t ch, uint16_t n, PrintJob& job) {
       break;
     }
     case kFormFeed:
-      return ForcedPageBreak(job);
+      return NextPage(job, true);
     case kSectionMark:
       if (IsFirstSectionMark(n) || job.linesOnPage == 0) break;
-      return ForcedPageBreak(job);
+      return NextPage(job, true);
     default:
       SendByte(printing.altLineChars ? AlternativeChar(ch) : ch);
       break;

@@ -7,6 +7,8 @@
 #include "viewer/printing.h"
 
 #include "pc/console.h"
+#include "pc/dos.h"
+#include "pc/dos_state.h"
 #include "viewer/output_test_book.h"
 #include "viewer/send_to_file.h"
 
@@ -269,6 +271,21 @@ TEST(PageLength, Answers) {
       EXPECT_EQ(value, c.value) << c.answer;
     }
   }
+}
+
+// The channel is LPT1, a device in raw mode, so that every byte reaches the
+// printer unchanged; it stays open.
+TEST_F(PrintingTest, TheChannelIsLpt1InRawMode) {
+  Load(NumberedLines(1));
+  const TextFile& lst = printerChannel.lst;
+  ASSERT_TRUE(lst.open);
+  EXPECT_TRUE(lst.device);
+  uint16_t info = 0;
+  ASSERT_EQ(pc::dos::GetDeviceInfo(lst.handle, &info), 0);
+  EXPECT_EQ(info & (pc::dos::kDeviceIsDevice | pc::dos::kDeviceRaw),
+            pc::dos::kDeviceIsDevice | pc::dos::kDeviceRaw);
+  EXPECT_EQ(pc::FileOfHandle(lst.handle)->device, pc::DeviceKind::kPrn);
+  EXPECT_EQ(IoResult(), 0);
 }
 
 TEST_F(PrintingTest, TheReadyBitsOfTheStatus) {

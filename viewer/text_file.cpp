@@ -56,6 +56,24 @@ void Flush(TextFile& f) {
   f.count = 0;
 }
 
+// Opens for reading, or creates or truncates for writing; the empty name
+// is the standard input or output, which is always open.
+void OpenText(TextFile& f, bool output) {
+  if (f.open) CloseText(f);
+  if (f.name.Empty()) {
+    Opened(f, output ? pc::dos::kStdOut : pc::dos::kStdIn, output);
+    return;
+  }
+  uint16_t handle = 0;
+  const uint16_t error = output ? pc::dos::Create(DosName(f), 0, &handle)
+                                : pc::dos::Open(DosName(f), pc::dos::kOpenRead, &handle);
+  if (error != 0) {
+    Fail(error);
+    return;
+  }
+  Opened(f, handle, output);
+}
+
 bool ReadyForOutput(const TextFile& f) {
   if (f.open && f.output) return true;
   Fail(kIoFileNotOpen);
@@ -80,33 +98,11 @@ void AssignText(TextFile& f, const LenString& name) {
 }
 
 void ResetText(TextFile& f) {
-  if (f.open) CloseText(f);
-  if (f.name.Empty()) {
-    Opened(f, pc::dos::kStdIn, false);
-    return;
-  }
-  uint16_t handle = 0;
-  const uint16_t error = pc::dos::Open(DosName(f), pc::dos::kOpenRead, &handle);
-  if (error != 0) {
-    Fail(error);
-    return;
-  }
-  Opened(f, handle, false);
+  OpenText(f, false);
 }
 
 void RewriteText(TextFile& f) {
-  if (f.open) CloseText(f);
-  if (f.name.Empty()) {
-    Opened(f, pc::dos::kStdOut, true);
-    return;
-  }
-  uint16_t handle = 0;
-  const uint16_t error = pc::dos::Create(DosName(f), 0, &handle);
-  if (error != 0) {
-    Fail(error);
-    return;
-  }
-  Opened(f, handle, true);
+  OpenText(f, true);
 }
 
 void AttachTextBuffer(TextFile& f, uint8_t* buffer, uint16_t bytes) {

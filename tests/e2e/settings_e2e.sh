@@ -28,4 +28,5 @@ expect_bad BOOKVIEW_ROWS=43 "$rows"
 expect_bad BOOKVIEW_ROWS=24 "$rows"
 expect_bad BOOKVIEW_EMS_KB=lots 'use a number of KiB from 0 (no EMS) to 32768'
 expect_bad BOOKVIEW_DRIVE_C=relative 'use the absolute path of an existing directory'
+expect_bad BOOKVIEW_PRINTER=/no/such/folder/lpt1.out 'use a file or device in a directory that exists'
 echo "PASS [$name]"

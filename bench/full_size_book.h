@@ -1,0 +1,60 @@
+// A full-size book for the benchmarks: English text (the GPL-3 licence when
+// the host has it, else generated sentences) packed until the text block is
+// full.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/bookmake/block_builder.h"
+#include "tools/bookmake/book_model.h"
+#include "viewer/book_blocks.h"
+#include "viewer/book_carrier.h"
+
+namespace bench {
+
+inline std::vector<std::string> EnglishLines() {
+  std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  if (lines.empty()) {
+    for (int i = 0; i < 700; ++i)
+      lines.push_back("the terms and conditions for copying, distribution and modification " +
+                      std::to_string(i));
+  }
+  return lines;
+}
+
+inline bool BuildEnglish(const std::vector<std::string>& source, int count,
+                         std::vector<uint8_t>& blocks) {
+  bookmake::Book book;
+  bookmake::SetTitle(book, "English");
+  for (int i = 0; i < count; ++i)
+    bookmake::AddPlainLine(book, source[static_cast<std::size_t>(i) % source.size()]);
+  bookmake::Problem problem;
+  return bookmake::BuildBlocks(book, viewer::CarrierFragmentTable(), blocks, problem);
+}
+
+// English lines, as many as the text block takes.
+inline std::vector<uint8_t> EnglishBlocks() {
+  const std::vector<std::string> source = EnglishLines();
+  int fits = 1, fails = viewer::kMaxLines + 1;
+  std::vector<uint8_t> blocks;
+  while (fails - fits > 1) {
+    const int mid = (fits + fails) / 2;
+    (BuildEnglish(source, mid, blocks) ? fits : fails) = mid;
+  }
+  BuildEnglish(source, fits, blocks);
+  return blocks;
+}
+
+}  // namespace bench
