@@ -4,8 +4,14 @@
 // full-size books: the most lines a book can hold (16,800) filling the text
 // block, and English text (the GPL-3 licence when the host has it, else
 // generated sentences) packed until the text block is full.
+//
+// Beside each search, its floor: one memchr pass, for a byte that does not
+// occur, over the book's expanded text (every line's text form, one after
+// the other). The search reports times_floor, its time over the floor's,
+// measured in the same run; the aim is at most 50.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -21,6 +27,7 @@
 #include "screen/window_stack.h"
 #include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
+#include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/search.h"
 #include "viewer/startup.h"
@@ -101,11 +108,66 @@ struct SearchRig {
     viewer::search.repeatSearch = false;
     return viewer::search.nextSearchLine == 1;
   }
+
+  // The text forms of all lines, one after the other.
+  std::string ExpandedText() const {
+    std::string text;
+    for (uint16_t n = 1; n <= viewer::view.totalLines; ++n) {
+      const LenString line = viewer::GetLineText(n, false);
+      text.append(reinterpret_cast<const char*>(line.text), line.length);
+    }
+    return text;
+  }
 };
 
-void Run(benchmark::State& state, std::vector<uint8_t> blocks) {
+// A byte that the text does not hold; false when it holds every byte.
+bool AbsentByte(const std::string& text, uint8_t& absent) {
+  bool seen[256] = {};
+  for (char c : text) seen[static_cast<uint8_t>(c)] = true;
+  for (int b = 0; b < 256; ++b) {
+    if (!seen[b]) {
+      absent = static_cast<uint8_t>(b);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The floor: one memchr pass over the whole text that finds nothing.
+bool FloorPass(const std::string& text, uint8_t absent) {
+  return std::memchr(text.data(), absent, text.size()) == nullptr;
+}
+
+// Seconds of one floor pass, the best of many.
+double FloorSeconds(const std::string& text, uint8_t absent) {
+  double best = 1e9;
+  for (int round = 0; round < 20; ++round) {
+    constexpr int kPasses = 200;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kPasses; ++i) benchmark::DoNotOptimize(FloorPass(text, absent));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count() / kPasses);
+  }
+  return best;
+}
+
+// Seconds of one search, the best of a few.
+double SearchSeconds(SearchRig& rig) {
+  double best = 1e9;
+  for (int round = 0; round < 20; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(rig.SearchOnce());
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::min(best, took.count());
+  }
+  return best;
+}
+
+void RunSearch(benchmark::State& state, std::vector<uint8_t> blocks) {
   SearchRig rig(std::move(blocks));
-  if (!rig.SearchOnce()) {
+  const std::string text = rig.ExpandedText();
+  uint8_t absent = 0;
+  if (!rig.SearchOnce() || !AbsentByte(text, absent)) {
     state.SkipWithError("the search text occurs in the book");
     return;
   }
@@ -114,16 +176,38 @@ void Run(benchmark::State& state, std::vector<uint8_t> blocks) {
   state.counters["lines"] = lines;
   state.counters["lines_per_s"] =
       benchmark::Counter(lines, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["times_floor"] = SearchSeconds(rig) / FloorSeconds(text, absent);
+}
+
+void RunFloor(benchmark::State& state, std::vector<uint8_t> blocks) {
+  SearchRig rig(std::move(blocks));
+  const std::string text = rig.ExpandedText();
+  uint8_t absent = 0;
+  if (!AbsentByte(text, absent)) {
+    state.SkipWithError("the text holds every byte");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(FloorPass(text, absent));
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_WholeBookSearchMaxLines(benchmark::State& state) {
-  Run(state, MaxLinesBlocks());
+  RunSearch(state, MaxLinesBlocks());
+}
+void BM_MemchrFloorMaxLines(benchmark::State& state) {
+  RunFloor(state, MaxLinesBlocks());
 }
 void BM_WholeBookSearchEnglish(benchmark::State& state) {
-  Run(state, bench::EnglishBlocks());
+  RunSearch(state, bench::EnglishBlocks());
+}
+void BM_MemchrFloorEnglish(benchmark::State& state) {
+  RunFloor(state, bench::EnglishBlocks());
 }
 
 BENCHMARK(BM_WholeBookSearchMaxLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrFloorMaxLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeBookSearchEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrFloorEnglish)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

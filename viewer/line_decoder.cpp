@@ -67,18 +67,6 @@ void LineDecoderInit() {
   decoder.runBytes = 0;
 }
 
-uint8_t TextByteAt(TextPos p) {
-  if (view.bookText == nullptr || p >= kTextBytes) return kCR;
-  return view.bookText->bytes[p];
-}
-
-// Lines outside the line table (0, or above the table's 16,800 entries in a
-// damaged book) start at the block's end, so they read as empty lines.
-TextPos LineStart(uint16_t n) {
-  if (view.bookInfo == nullptr || n == 0 || n > kMaxLines) return kTextBytes;
-  return view.bookInfo->lineOffset[n - 1].Get();
-}
-
 // The book has one text block, which start-up has already made bookText
 // refer to; the line number passes through unchanged.
 uint16_t SelectTextBlock(uint16_t n) {
@@ -148,7 +136,13 @@ LenString FragmentText(uint8_t b) {
 
 LenString GetLineText(uint16_t n, bool keepCodes) {
   LenString result;
-  if (n == 0 || n > view.totalLines) return result;
+  LineTextInto(n, keepCodes, result);
+  return result;
+}
+
+void LineTextInto(uint16_t n, bool keepCodes, LenString& result) {
+  result.length = 0;
+  if (n == 0 || n > view.totalLines) return;
   TextPos p = LineStart(SelectTextBlock(n));
   ClassifyLine(p);
 
@@ -164,7 +158,7 @@ LenString GetLineText(uint16_t n, bool keepCodes) {
       ReadRunTriplet(p);
       AppendRepeated(result, PrintableChar(decoder.runChar), decoder.runCount);
     }
-    return result;
+    return;
   }
 
   bool packed = PackedBook();
@@ -188,7 +182,6 @@ LenString GetLineText(uint16_t n, bool keepCodes) {
       Append(result, b);
     }
   }
-  return result;
 }
 
 uint16_t ProgramMarkerLength(const LenString& s) {

@@ -14,6 +14,7 @@
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/page_painter.h"
+#include "viewer/search_match.h"
 #include "viewer/startup.h"
 #include "viewer/status_prompts.h"
 #include "viewer/text_columns.h"
@@ -129,8 +130,11 @@ void SearchBook() {
     line = search.searchGlobal ? 1 : outputRange.outputRangeFirst;
   }
   const uint32_t firstLine = line;
+  const uint32_t lastLine = outputRange.outputRangeLast;
+  SearchMatcher matcher;
+  PrepareMatcher(search.searchTextUpper, matcher);
   int pos = 0;
-  for (; line <= outputRange.outputRangeLast; ++line) {
+  while (line <= lastLine) {
     search.searchLine = static_cast<uint16_t>(line);
     const bool firstOfRepeat = search.repeatSearch && line == firstLine;
     if (!firstOfRepeat && line % kPollEvery == 0) {
@@ -143,9 +147,18 @@ void SearchBook() {
       Append(field, '%');
       screen::WriteStrAttr(kProgressColumn, view.screenRows, view.promptAttr, field);
     }
-    const LenString text = screen::UpperStr(GetLineText(static_cast<uint16_t>(line), false));
-    pos = Find(search.searchTextUpper, text);
-    if (pos > 0) break;
+    // The lines up to the next poll, tested in order.
+    const uint32_t beforePoll = (line / kPollEvery + 1) * kPollEvery - 1;
+    const uint32_t upTo = beforePoll < lastLine ? beforePoll : lastLine;
+    const LineMatch found =
+        MatchLines(matcher, static_cast<uint16_t>(line), static_cast<uint16_t>(upTo));
+    if (found.pos > 0) {
+      line = found.line;
+      pos = found.pos;
+      break;
+    }
+    search.searchLine = static_cast<uint16_t>(upTo);
+    line = upTo + 1;
   }
 
   if (pos == 0) {
