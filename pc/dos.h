@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pc/machine.h"
@@ -88,7 +89,50 @@ uint16_t Read(uint16_t handle, FarPtr buffer, uint16_t count, uint16_t* done);
 uint16_t Write(uint16_t handle, FarPtr bytes, uint16_t count, uint16_t* done);
 
 // Drives: 0 is A.
-uint8_t CurrentDrive();  // 19h
+uint8_t SelectDrive(uint8_t drive);  // 0Eh: answers the number of drive letters
+uint8_t CurrentDrive();              // 19h
+
+// The disk transfer area (1Ah, 2Fh), where find first puts the entry it found.
+void SetDta(FarPtr dta);
+FarPtr GetDta();
+
+// 1Bh: the default drive's allocation units and the address of its media
+// byte (F8h a fixed disk, F0h a floppy disk).
+uint16_t AllocationInfo(uint8_t* sectorsPerCluster, uint16_t* bytesPerSector, uint16_t* clusters,
+                        FarPtr* mediaByte);
+constexpr uint8_t kMediaFixed = 0xF8;
+constexpr uint8_t kMediaFloppy = 0xF0;
+
+// 29h: parses a file name at text into the FCB; control bit 0 skips leading
+// separators, bits 1 to 3 keep the FCB's drive, name and extension when the
+// text gives none. Answers 0, 1 when a wildcard stood in it, FFh for a drive
+// that is not there; *consumed is the number of characters read.
+uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consumed);
+
+// 2Ah: today's date.
+struct Date {
+  uint16_t year = 1980;
+  uint8_t month = 1, day = 1;
+  uint8_t weekday = 2;  // 0 is Sunday
+};
+Date GetDate();
+
+// 3Bh: the directory becomes its drive's current one (the drive stays).
+uint16_t ChangeDirectory(std::string_view name);
+// 47h: drive 0 the default, 1 A; the directory without drive and first "".
+uint16_t GetCurrentDirectory(uint8_t drive, std::string* directory);
+
+// 4Eh: the first directory entry that matches the name (wildcards "*" and
+// "?" in its last part) and the attributes (hidden, system and directory
+// entries only when asked for), written to the disk transfer area.
+uint16_t FindFirst(std::string_view name, uint16_t attributes);
+// The entry in the disk transfer area.
+constexpr uint16_t kFoundAttribute = 0x15;
+constexpr uint16_t kFoundTime = 0x16;
+constexpr uint16_t kFoundDate = 0x18;
+constexpr uint16_t kFoundSize = 0x1A;
+constexpr uint16_t kFoundName = 0x1E;  // ASCIIZ, 13 bytes
+constexpr uint16_t kFoundBytes = 43;
 
 // The size and free space of a disk, in clusters of sectors.
 struct DiskSpace {

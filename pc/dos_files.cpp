@@ -50,7 +50,7 @@ uint16_t NameError(uint16_t error) {
 }
 
 uint16_t Psp() {
-  return M().process.loaded ? M().process.layout.pspSegment : 0;
+  return CurrentPsp();
 }
 
 // A free handle of the program and a free entry of the system file table.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "pc/dos.h"
+#include "pc/dos_exec.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine_state.h"
 
 namespace pc {
@@ -44,6 +46,40 @@ void FreeSpaceService(Registers& r) {
   r.bx = space.freeClusters;
   r.cx = space.bytesPerSector;
   r.dx = space.totalClusters;
+}
+
+// AH=1Bh: AL sectors per cluster, CX bytes per sector, DX clusters, DS:BX
+// the media byte; AL FFh when the drive is not there.
+void AllocationInfoService(Registers& r) {
+  uint8_t sectors = 0;
+  uint16_t bytes = 0, clusters = 0;
+  FarPtr media;
+  if (dos::AllocationInfo(&sectors, &bytes, &clusters, &media) != 0) {
+    r.SetAL(0xFF);
+    return;
+  }
+  r.SetAL(sectors);
+  r.cx = bytes;
+  r.dx = clusters;
+  r.ds = media.segment;
+  r.bx = media.offset;
+}
+
+// AH=29h: DS:SI the text, ES:DI the FCB, AL the control bits; AL the
+// answer, SI behind what was read.
+void ParseFileNameService(Registers& r) {
+  uint16_t consumed = 0;
+  r.SetAL(dos::ParseFileName({r.ds, r.si}, r.AL(), {r.es, r.di}, &consumed));
+  r.si = static_cast<uint16_t>(r.si + consumed);
+}
+
+// AH=2Ah: CX the year, DH the month, DL the day, AL the day of the week.
+void DateService(Registers& r) {
+  const dos::Date date = dos::GetDate();
+  r.cx = date.year;
+  r.SetDH(date.month);
+  r.SetDL(date.day);
+  r.SetAL(date.weekday);
 }
 
 // AH=3Ch: DS:DX the name, CX the attributes; AX the handle.
@@ -126,6 +162,20 @@ void DuplicateService(Registers& r) {
   Answer(r, error);
 }
 
+// AH=47h: DL the drive (0 the default), DS:SI 64 bytes for the directory.
+void CurrentDirectoryService(Registers& r) {
+  std::string directory;
+  const uint16_t error = dos::GetCurrentDirectory(r.DL(), &directory);
+  if (error == 0) {
+    for (size_t i = 0; i <= directory.size() && i < kDosPathLimit; ++i) {
+      const uint8_t ch = i < directory.size() ? static_cast<uint8_t>(directory[i]) : 0;
+      WriteByte({r.ds, static_cast<uint16_t>(r.si + i)}, ch);
+    }
+    r.ax = 0x0100;
+  }
+  Answer(r, error);
+}
+
 // AH=4Ah: ES the block, BX the paragraphs wanted; BX the largest possible on error 8.
 void ResizeBlockService(Registers& r) {
   uint16_t largest = 0;
@@ -134,15 +184,53 @@ void ResizeBlockService(Registers& r) {
   Answer(r, error);
 }
 
+// AH=4Bh: AL 0 loads and runs DS:DX with the parameter block at ES:BX.
+void ExecService(Registers& r) {
+  if (r.AL() != 0) {
+    Answer(r, dos::kInvalidFunction);
+    return;
+  }
+  Answer(r, dos::Exec(NameAtDsDx(r), {r.es, r.bx}));
+}
+
 }  // namespace
 
 void DosInterrupt(Registers& r) {
   switch (r.AH()) {
+    case 0x0E:  // select drive DL; AL the number of drive letters
+      r.SetAL(dos::SelectDrive(r.DL()));
+      break;
     case 0x19:  // current drive in AL
       r.SetAL(dos::CurrentDrive());
       break;
+    case 0x1A:  // the disk transfer area at DS:DX
+      dos::SetDta({r.ds, r.dx});
+      break;
+    case 0x1B:  // allocation information of the default drive
+      AllocationInfoService(r);
+      break;
+    case 0x25:  // vector AL := DS:DX
+      dos::SetVector(r.AL(), {r.ds, r.dx});
+      break;
+    case 0x29:  // parse a file name into an FCB
+      ParseFileNameService(r);
+      break;
+    case 0x2A:  // today's date
+      DateService(r);
+      break;
+    case 0x2F:  // the disk transfer area in ES:BX
+      r.es = dos::GetDta().segment;
+      r.bx = dos::GetDta().offset;
+      break;
+    case 0x35:  // vector AL in ES:BX
+      r.es = dos::GetVector(r.AL()).segment;
+      r.bx = dos::GetVector(r.AL()).offset;
+      break;
     case 0x36:  // free space of drive DL
       FreeSpaceService(r);
+      break;
+    case 0x3B:  // change directory to DS:DX
+      Answer(r, dos::ChangeDirectory(NameAtDsDx(r)));
       break;
     case 0x3C:  // create or truncate a file
       CreateService(r);
@@ -174,11 +262,23 @@ void DosInterrupt(Registers& r) {
     case 0x45:  // duplicate a handle
       DuplicateService(r);
       break;
+    case 0x47:  // current directory of drive DL
+      CurrentDirectoryService(r);
+      break;
     case 0x4A:  // resize memory block
       ResizeBlockService(r);
       break;
+    case 0x4B:  // EXEC
+      ExecService(r);
+      break;
     case 0x4C:  // terminate with exit code AL
       dos::Terminate(r.AL());
+    case 0x4E:  // find first: DS:DX the name, CX the attributes
+      Answer(r, dos::FindFirst(NameAtDsDx(r), r.cx));
+      break;
+    case 0x62:  // the current program prefix in BX
+      r.bx = dos::GetPsp();
+      break;
     default:  // not offered
       Answer(r, dos::kInvalidFunction);
       break;

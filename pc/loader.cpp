@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pc/interrupt_vectors.h"
 #include "pc/machine_state.h"
 #include "pc/memory_arena.h"
 
@@ -179,7 +180,7 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   l.bookDescriptor = place(book_sizes::kDescriptorBytes);
   l.bookText = place(book_sizes::kTextBytes);
   l.fragmentTable = place(book_sizes::kFragmentTableBytes);
-  const FarPtr data = place(image.dataBytes);
+  l.data = place(image.dataBytes);
   l.stackBottom = place(kStackBytes);
   l.stackTop = {l.stackBottom.segment, static_cast<uint16_t>(kStackBytes)};
   l.heapStart = place(kHeapBytes);
@@ -213,11 +214,14 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
       image.bookBlocks == nullptr ? nullptr : image.bookBlocks + book_sizes::kDescriptorBytes,
       book_sizes::kTextBytes);
   WriteBytes(l.fragmentTable, image.fragmentTable, book_sizes::kFragmentTableBytes);
-  Fill(data, 0, image.dataBytes);
+  Fill(l.data, 0, image.dataBytes);
   Fill(l.stackBottom, 0, kStackBytes);
   Fill(l.heapStart, 0, kHeapBytes);
   M().stackPointer = l.stackTop;
   p.loaded = true;
+  // What DOS and the runtime's start-up set before the program's own code runs.
+  M().dos.dta = {psp, 0x80};
+  TakeOverVectors();
   return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "pc/host/host_process.h"
+#include "pc/interrupt_vectors.h"
 #include "pc/machine_state.h"
 
 namespace pc {
@@ -25,6 +27,7 @@ std::unique_ptr<Machine> NewMachine(const MachineConfig& config) {
   KeyboardInit();
   DosInit();
   EmsInit();
+  VectorTableInit();
   current.machine = previous;
   return m;
 }
@@ -134,6 +137,15 @@ void SetStackPointer(FarPtr stack) {
 
 void SetFrontEnd(FrontEnd* frontEnd) {
   M().frontEnd = frontEnd;
+}
+
+HostChildEnd FrontEnd::RunHostChild(const HostChild& child) {
+  return host::RunProcess(child, nullptr);
+}
+
+HostChildEnd RunHostChild(const HostChild& child) {
+  if (M().frontEnd != nullptr) return M().frontEnd->RunHostChild(child);
+  return host::RunProcess(child, nullptr);
 }
 
 }  // namespace pc

@@ -65,6 +65,12 @@ enum class Adapter : uint8_t {
   kMcgaMono,
 };
 
+// A day of the calendar, as DOS reports it.
+struct CalendarDate {
+  uint16_t year = 0;
+  uint8_t month = 0, day = 0;
+};
+
 // How a machine is built. The host settings fill this in; tests set it directly.
 struct MachineConfig {
   Adapter adapter = Adapter::kVgaColour;
@@ -78,6 +84,7 @@ struct MachineConfig {
   std::string workingDirectory;                  // host directory; empty: the process's own
   std::vector<std::string> environment;          // "NAME=value", host form
   std::string programName = "C:\\BOOKVIEW.EXE";  // DOS form, behind the environment
+  CalendarDate today;                            // DOS's date; year 0: the host's local date
 };
 
 struct Machine;  // defined in pc/machine_state.h
@@ -128,14 +135,30 @@ struct ScreenView {
 };
 ScreenView ViewScreen();
 
+// A host program that DOS EXEC runs for a program of the virtual PC.
+struct HostChild {
+  std::string path;                    // the host path of the program file
+  std::vector<std::string> arguments;  // split from the command tail at blanks
+  std::string workingDirectory;        // the host directory of DOS's current directory
+};
+struct HostChildEnd {
+  int startError = 0;  // 0: it ran; else the host error that kept it from starting
+  int exitCode = 0;
+};
+
 // Front ends: the points at which the program hands the host a chance to
-// present the screen and take in keys.
+// present the screen and take in keys, and the running of a host child.
 struct FrontEnd {
   virtual ~FrontEnd() = default;
   virtual void Idle() {}                  // INT 28h: the program waits for a key
   virtual void Poll() {}                  // the program asks whether a key is waiting
   virtual void Delay(unsigned /*ms*/) {}  // the program waits a while
+  // Runs a host child and waits for its end; by default with the host
+  // process's own standard input and output, the screen left alone.
+  virtual HostChildEnd RunHostChild(const HostChild& child);
 };
+// A host child run by the front end, or as FrontEnd's default without one.
+HostChildEnd RunHostChild(const HostChild& child);
 void SetFrontEnd(FrontEnd* frontEnd);  // not owned; nullptr: none
 
 }  // namespace pc

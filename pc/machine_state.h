@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/dos_exec.h"
 #include "pc/dos_state.h"
 #include "pc/ems.h"
 #include "pc/machine.h"
@@ -77,6 +78,7 @@ struct Machine {
   ProcessState process;
   DosState dos;
   EmsState ems;
+  ExecState exec;
   PrinterState printer;
 };
 

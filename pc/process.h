@@ -36,6 +36,7 @@ struct ProgramLayout {
   FarPtr bookDescriptor;
   FarPtr bookText;
   FarPtr fragmentTable;
+  FarPtr data;  // the program's data: the runtime's variables come first
   FarPtr stackBottom, stackTop;
   FarPtr heapStart, heapEnd;
 };

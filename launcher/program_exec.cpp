@@ -1,0 +1,58 @@
+// The run facility: the EXEC call's records written into the launcher's
+// area of the program's data (ASCIIZ path; command tail with its count and
+// CR; two FCBs filled by DOS 29h from the tail; the parameter block with the
+// program's environment), then DOS 4B00h.
+
+#include "launcher/program_exec.h"
+
+#include <string>
+
+#include "launcher/launcher_memory.h"
+#include "pc/dos.h"
+#include "pc/dos_exec.h"
+
+namespace launcher {
+namespace {
+
+constexpr int kPathChars = 79;
+constexpr int kTailChars = 126;
+constexpr uint16_t kFcbBytes = 37;
+constexpr uint16_t kPspEnvironment = 0x2C;
+constexpr uint8_t kSkipLeadingSeparators = 0x01;
+
+void WriteFar(pc::FarPtr at, pc::FarPtr value) {
+  pc::WriteWord(at, value.offset);
+  pc::WriteWord({at.segment, static_cast<uint16_t>(at.offset + 2)}, value.segment);
+}
+
+}  // namespace
+
+uint16_t ExecProgram(const LenString& path, const LenString& tail) {
+  const LenString file = Left(path, kPathChars);
+  for (int i = 1; i <= file.length; ++i) pc::WriteByte(LauncherRecord(kExecPathRecord, static_cast<uint16_t>(i - 1)), file.At(i));
+  pc::WriteByte(LauncherRecord(kExecPathRecord, file.length), 0);
+
+  const LenString words = Left(tail, kTailChars);
+  pc::WriteByte(LauncherRecord(kExecTailRecord), words.length);
+  for (int i = 1; i <= words.length; ++i) pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(i)), words.At(i));
+  pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(words.length + 1)), 0x0D);
+
+  for (uint16_t i = 0; i < kFcbBytes; ++i) {
+    pc::WriteByte(LauncherRecord(kExecFcb1Record, i), 0);
+    pc::WriteByte(LauncherRecord(kExecFcb2Record, i), 0);
+  }
+  uint16_t first = 0, second = 0;
+  pc::dos::ParseFileName(LauncherRecord(kExecTailRecord, 1), kSkipLeadingSeparators,
+                         LauncherRecord(kExecFcb1Record), &first);
+  pc::dos::ParseFileName(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(1 + first)),
+                         kSkipLeadingSeparators, LauncherRecord(kExecFcb2Record), &second);
+
+  const pc::FarPtr block = LauncherRecord(kExecBlockRecord);
+  pc::WriteWord(block, pc::ReadWord({pc::dos::GetPsp(), kPspEnvironment}));
+  WriteFar(LauncherRecord(kExecBlockRecord, 2), LauncherRecord(kExecTailRecord));
+  WriteFar(LauncherRecord(kExecBlockRecord, 6), LauncherRecord(kExecFcb1Record));
+  WriteFar(LauncherRecord(kExecBlockRecord, 10), LauncherRecord(kExecFcb2Record));
+  return pc::dos::Exec(ToStd(file), block);
+}
+
+}  // namespace launcher

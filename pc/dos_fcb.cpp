@@ -1,0 +1,104 @@
+// DOS function 29h: a file name read from text into a file control block
+// (drive byte, eight name and three extension characters in capitals,
+// blank-padded), with "*" widened to "?" and the separators DOS knows.
+
+#include <cstring>
+
+#include "pc/dos.h"
+#include "pc/machine_state.h"
+
+namespace pc {
+namespace {
+
+constexpr uint8_t kSkipSeparators = 0x01;
+constexpr uint8_t kKeepDrive = 0x02;
+constexpr uint8_t kKeepName = 0x04;
+constexpr uint8_t kKeepExtension = 0x08;
+
+bool IsBlank(uint8_t c) {
+  return c == ' ' || c == '\t';
+}
+
+bool IsSeparator(uint8_t c) {
+  return std::strchr(":.;,=+", c) != nullptr && c != 0;
+}
+
+// A character that ends a name part.
+bool IsTerminator(uint8_t c) {
+  return c < 0x21 || std::strchr(".\"/\\[]:|<>+=;,", c) != nullptr;
+}
+
+uint8_t Upper(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
+}
+
+// Reads one name part of up to width characters into the FCB at field;
+// answers whether the text held one and sets *wild for "?" or "*".
+bool ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, bool* wild) {
+  uint8_t part[8];
+  int length = 0;
+  bool given = false;
+  bool star = false;
+  for (;;) {
+    const uint8_t c = ReadByte({text.segment, static_cast<uint16_t>(text.offset + at)});
+    if (IsTerminator(c) && c != '*' && c != '?') break;
+    given = true;
+    ++at;
+    if (star) continue;  // after "*" the rest of the part is passed over
+    if (c == '*') {
+      star = true;
+      while (length < width) part[length++] = '?';
+      *wild = true;
+      continue;
+    }
+    if (c == '?') *wild = true;
+    if (length < width) part[length++] = Upper(c);
+  }
+  if (!given && keep) return false;
+  for (int i = 0; i < width; ++i) {
+    WriteByte({field.segment, static_cast<uint16_t>(field.offset + i)}, i < length ? part[i] : ' ');
+  }
+  return given;
+}
+
+}  // namespace
+
+namespace dos {
+
+uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consumed) {
+  auto at = [&](uint16_t i) {
+    return ReadByte({text.segment, static_cast<uint16_t>(text.offset + i)});
+  };
+  uint16_t i = 0;
+  while (IsBlank(at(i))) ++i;
+  if ((control & kSkipSeparators) != 0 && IsSeparator(at(i))) {
+    ++i;
+    while (IsBlank(at(i))) ++i;
+  }
+  uint8_t answer = 0;
+  const uint8_t letter = Upper(at(i));
+  if (letter >= 'A' && letter <= 'Z' && at(static_cast<uint16_t>(i + 1)) == ':') {
+    const uint8_t drive = static_cast<uint8_t>(letter - 'A');
+    if (!M().dos.drives[drive].present) answer = 0xFF;
+    WriteByte(fcb, static_cast<uint8_t>(drive + 1));
+    i = static_cast<uint16_t>(i + 2);
+  } else if ((control & kKeepDrive) == 0) {
+    WriteByte(fcb, 0);
+  }
+  bool wild = false;
+  ReadPart(text, i, {fcb.segment, static_cast<uint16_t>(fcb.offset + 1)}, 8,
+           (control & kKeepName) != 0, &wild);
+  const FarPtr extension{fcb.segment, static_cast<uint16_t>(fcb.offset + 9)};
+  if (at(i) == '.') {
+    ++i;
+    ReadPart(text, i, extension, 3, false, &wild);
+  } else if ((control & kKeepExtension) == 0) {
+    for (uint16_t k = 0; k < 3; ++k) WriteByte({extension.segment, static_cast<uint16_t>(extension.offset + k)}, ' ');
+  }
+  *consumed = i;
+  if (answer == 0xFF) return answer;
+  return wild ? 1 : 0;
+}
+
+}  // namespace dos
+}  // namespace pc
