@@ -10,7 +10,7 @@
 
 namespace launcher {
 
-constexpr uint16_t kLauncherArea = 0x0100;  // from the start of the program's data
+constexpr uint16_t kLauncherArea = 0x0100;     // from the start of the program's data
 constexpr uint16_t kFoundEntryRecord = 0x000;  // 43 bytes
 constexpr uint16_t kExecPathRecord = 0x040;    // 80 bytes: 79 characters and a NUL
 constexpr uint16_t kExecTailRecord = 0x090;    // 128 bytes: count, 126 characters, CR

@@ -29,12 +29,14 @@ void WriteFar(pc::FarPtr at, pc::FarPtr value) {
 
 uint16_t ExecProgram(const LenString& path, const LenString& tail) {
   const LenString file = Left(path, kPathChars);
-  for (int i = 1; i <= file.length; ++i) pc::WriteByte(LauncherRecord(kExecPathRecord, static_cast<uint16_t>(i - 1)), file.At(i));
+  for (int i = 1; i <= file.length; ++i)
+    pc::WriteByte(LauncherRecord(kExecPathRecord, static_cast<uint16_t>(i - 1)), file.At(i));
   pc::WriteByte(LauncherRecord(kExecPathRecord, file.length), 0);
 
   const LenString words = Left(tail, kTailChars);
   pc::WriteByte(LauncherRecord(kExecTailRecord), words.length);
-  for (int i = 1; i <= words.length; ++i) pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(i)), words.At(i));
+  for (int i = 1; i <= words.length; ++i)
+    pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(i)), words.At(i));
   pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(words.length + 1)), 0x0D);
 
   for (uint16_t i = 0; i < kFcbBytes; ++i) {

@@ -208,8 +208,8 @@ uint16_t Exec(std::string_view path, FarPtr parameterBlock) {
   const InProcessProgram* program = InstalledProgram(fileName);
   if (program != nullptr && program->startError != 0) return program->startError;
   if (program == nullptr && !host::IsRunnableFile(resolved.hostPath)) return kAccessDenied;
-  const uint32_t needed =
-      uint32_t{kPspParagraphs} + (program != nullptr ? program->paragraphs : kHostProgramParagraphs);
+  const uint32_t needed = uint32_t{kPspParagraphs} +
+                          (program != nullptr ? program->paragraphs : kHostProgramParagraphs);
 
   uint16_t mcb = 0, paragraphs = 0;
   if (!LargestFreeBlock(&mcb, &paragraphs)) return kArenaTrashed;

@@ -17,7 +17,7 @@ namespace pc {
 // name: the console, the BIOS and DOS are its own while it runs; it ends by
 // returning or by DOS terminate.
 struct InProcessProgram {
-  std::string fileName;       // "ROWS25.COM": the last part of the name, without regard to case
+  std::string fileName;          // "ROWS25.COM": the last part of the name, without regard to case
   uint16_t paragraphs = 0x0100;  // the memory it needs beside its program prefix
   uint16_t startError = 0;       // not 0: EXEC answers this error and runs nothing
   std::function<void()> body;

@@ -93,7 +93,8 @@ uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consum
     ++i;
     ReadPart(text, i, extension, 3, false, &wild);
   } else if ((control & kKeepExtension) == 0) {
-    for (uint16_t k = 0; k < 3; ++k) WriteByte({extension.segment, static_cast<uint16_t>(extension.offset + k)}, ' ');
+    for (uint16_t k = 0; k < 3; ++k)
+      WriteByte({extension.segment, static_cast<uint16_t>(extension.offset + k)}, ' ');
   }
   *consumed = i;
   if (answer == 0xFF) return answer;

@@ -66,17 +66,21 @@ bool Wanted(uint8_t attributes, uint16_t mask) {
 
 void WriteFound(const Found& found, uint8_t drive) {
   const FarPtr dta = M().dos.dta;
-  auto at = [dta](uint16_t offset) { return FarPtr{dta.segment, static_cast<uint16_t>(dta.offset + offset)}; };
+  auto at = [dta](uint16_t offset) {
+    return FarPtr{dta.segment, static_cast<uint16_t>(dta.offset + offset)};
+  };
   for (uint16_t i = 0; i < dos::kFoundBytes; ++i) WriteByte(at(i), 0);
   WriteByte(at(0), static_cast<uint8_t>(drive + 1));
   WriteByte(at(dos::kFoundAttribute), found.attributes);
   WriteWord(at(dos::kFoundTime), found.info.dosTime);
   WriteWord(at(dos::kFoundDate), found.info.dosDate);
-  const uint32_t size = found.info.size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(found.info.size);
+  const uint32_t size =
+      found.info.size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(found.info.size);
   WriteWord(at(dos::kFoundSize), static_cast<uint16_t>(size));
   WriteWord(at(static_cast<uint16_t>(dos::kFoundSize + 2)), static_cast<uint16_t>(size >> 16));
   for (size_t i = 0; i < found.name.size() && i < kNameChars; ++i) {
-    WriteByte(at(static_cast<uint16_t>(dos::kFoundName + i)), static_cast<uint8_t>(Upper(found.name[i])));
+    WriteByte(at(static_cast<uint16_t>(dos::kFoundName + i)),
+              static_cast<uint8_t>(Upper(found.name[i])));
   }
 }
 
@@ -119,7 +123,8 @@ uint16_t FindFirst(std::string_view name, uint16_t attributes) {
   if ((attributes & kAttrVolumeLabel) != 0 && (attributes & ~kAttrVolumeLabel & 0x3F) == 0)
     return kNoMoreFiles;
   const std::string pattern = LastPartOf(resolved.dosPath, '\\');
-  const std::string directoryDos = resolved.dosPath.substr(0, resolved.dosPath.size() - pattern.size());
+  const std::string directoryDos =
+      resolved.dosPath.substr(0, resolved.dosPath.size() - pattern.size());
   if (pattern.find_first_of("*?") == std::string::npos) {
     if (!resolved.lastPartFound) return kNoMoreFiles;
     if (!Describe(resolved.dosPath, resolved.hostPath, &found)) return kNoMoreFiles;

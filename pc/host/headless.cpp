@@ -7,6 +7,7 @@
 #include "pc/bios_data.h"
 #include "pc/console.h"
 #include "pc/host/cp437.h"
+#include "pc/host/host_process.h"
 #include "pc/machine_state.h"
 
 namespace pc::host {
@@ -163,6 +164,40 @@ void HeadlessFrontEnd::Poll() {
 
 void HeadlessFrontEnd::Delay(unsigned ms) {
   result->delayedMs += ms;
+}
+
+HostChildEnd HeadlessFrontEnd::RunHostChild(const HostChild& child) {
+  HostChildRun run;
+  run.child = child;
+  run.end = RunProcess(child, &run.output);
+  if (result != nullptr) result->hostChildren.push_back(run);
+  return run.end;
+}
+
+InProcessProgram ProgramSwitchingTo25Rows(const std::string& fileName, const std::string& text) {
+  return {fileName, 0x0100, 0, [text] {
+            Registers r;
+            r.ax = 0x0003;  // text mode 3: 25 rows with the standard font, screen cleared
+            Interrupt(0x10, r);
+            // The text on the top row, straight into video memory, the cursor behind it.
+            for (size_t i = 0; i < text.size() && i < 80; ++i) {
+              WriteByte({kColourVideoSegment, static_cast<uint16_t>(2 * i)},
+                        static_cast<uint8_t>(text[i]));
+              WriteByte({kColourVideoSegment, static_cast<uint16_t>(2 * i + 1)}, 0x07);
+            }
+            r = Registers{};
+            r.ax = 0x0200;
+            r.dx = 0x0100;  // row 2, column 1
+            Interrupt(0x10, r);
+          }};
+}
+
+InProcessProgram ProgramFailingWith(const std::string& fileName, uint16_t error) {
+  return {fileName, 0x0100, error, nullptr};
+}
+
+InProcessProgram ProgramNeedingMoreMemory(const std::string& fileName) {
+  return {fileName, 0xFFFF, 0, nullptr};
 }
 
 std::unique_ptr<Machine> MakeMachine(const MachineConfig& config) {

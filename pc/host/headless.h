@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/dos_exec.h"
 #include "pc/host/key_words.h"
 #include "pc/host/terminal.h"
 #include "pc/machine.h"
@@ -73,13 +74,22 @@ enum class RunEnd : uint8_t {
   kReturned,     // the entry routine came back
 };
 
+// A host program that the run started through the front end: what it was
+// given, how it ended and what it wrote to its standard output and error.
+struct HostChildRun {
+  HostChild child;
+  HostChildEnd end;
+  std::string output;
+};
+
 struct RunResult {
   RunEnd end = RunEnd::kReturned;
   uint8_t exitCode = 0;
   std::vector<Snapshot> snapshots;  // one at every wait point, the last when the script ran out
   Snapshot final;                   // the screen at the end of the run
   std::string stdOut;               // what the program wrote to standard output (code page 437)
-  uint64_t delayedMs = 0;           // the virtual time the program waited
+  std::vector<HostChildRun> hostChildren;  // in the order they ran
+  uint64_t delayedMs = 0;                  // the virtual time the program waited
   int stepsDelivered = 0;
 
   bool Exited(uint8_t code) const { return end == RunEnd::kExit && exitCode == code; }
@@ -97,7 +107,17 @@ struct HeadlessFrontEnd : FrontEnd {
   void Idle() override;
   void Poll() override;
   void Delay(unsigned ms) override;
+  // Runs the host program with an empty standard input, its output collected.
+  HostChildEnd RunHostChild(const HostChild& child) override;
 };
+
+// Programs a scenario installs (InstallProgram) to run inside the PC when
+// EXEC names a file of their name: one that switches to 25 rows (text mode
+// 3) and writes text on the console, one whose start fails with a DOS
+// error, one that needs more memory than a PC has.
+InProcessProgram ProgramSwitchingTo25Rows(const std::string& fileName, const std::string& text);
+InProcessProgram ProgramFailingWith(const std::string& fileName, uint16_t error);
+InProcessProgram ProgramNeedingMoreMemory(const std::string& fileName);
 
 // A new machine built from config, bound as the current one.
 std::unique_ptr<Machine> MakeMachine(const MachineConfig& config = {});

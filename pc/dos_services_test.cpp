@@ -1,0 +1,229 @@
+// The virtual DOS's drive, directory, date, name and vector services on
+// temporary drives: selecting drives, current directories changed and read,
+// the media byte of 1Bh, today's date and its override, FCB parsing, find
+// first with its attribute mask and the entry's date and time, and the
+// vectors the program takes over at start and exchanges.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pc/dos.h"
+#include "pc/dos_exec.h"
+#include "pc/interrupt_vectors.h"
+#include "pc/machine_state.h"
+#include "pc/temp_drives_test.h"
+
+namespace pc {
+namespace {
+
+using testing::TempDrives;
+
+FarPtr Scratch(uint16_t offset) {
+  return {Layout().data.segment, static_cast<uint16_t>(Layout().data.offset + 0x400 + offset)};
+}
+
+void WriteText(FarPtr at, const std::string& text) {
+  for (size_t i = 0; i <= text.size(); ++i)
+    WriteByte({at.segment, static_cast<uint16_t>(at.offset + i)},
+              i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+}
+
+std::string ReadText(FarPtr at, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i)
+    text += static_cast<char>(ReadByte({at.segment, static_cast<uint16_t>(at.offset + i)}));
+  return text;
+}
+
+struct DosServicesTest : ::testing::Test {
+  TempDrives drives;
+  std::unique_ptr<Machine> machine;
+
+  void Start(bool withC, bool withA, char defaultDrive) {
+    Bind(nullptr);
+    machine = testing::LoadedMachine(drives.Config(withC, withA, defaultDrive));
+  }
+  void SetUp() override { Start(true, true, 'C'); }
+  void TearDown() override { Bind(nullptr); }
+};
+
+TEST_F(DosServicesTest, DrivesAreSelectedAndTheirDirectoriesKeptApart) {
+  std::filesystem::create_directories(drives.C("Books/Old"));
+  std::filesystem::create_directories(drives.A("Games"));
+  EXPECT_EQ(dos::ChangeDirectory("books\\old"), 0);
+  EXPECT_EQ(dos::ChangeDirectory("A:\\GAMES"), 0);  // A:'s directory; the drive stays
+  EXPECT_EQ(dos::CurrentDrive(), 2);
+  std::string directory;
+  EXPECT_EQ(dos::GetCurrentDirectory(0, &directory), 0);
+  EXPECT_EQ(directory, "BOOKS\\OLD");
+  EXPECT_EQ(dos::GetCurrentDirectory(1, &directory), 0);
+  EXPECT_EQ(directory, "GAMES");
+  EXPECT_EQ(dos::GetCurrentDirectory(2, &directory), dos::kInvalidDrive);  // no B:
+
+  EXPECT_EQ(dos::SelectDrive(1), 5);  // no B: the drive stays; five letters at least
+  EXPECT_EQ(dos::CurrentDrive(), 2);
+  dos::SelectDrive(0);
+  EXPECT_EQ(dos::CurrentDrive(), 0);
+  EXPECT_EQ(dos::ChangeDirectory(".."), 0);
+  EXPECT_EQ(dos::GetCurrentDirectory(0, &directory), 0);
+  EXPECT_EQ(directory, "");
+
+  const char* refused[] = {"NOWHERE", "C:\\BOOKS\\OLD\\..\\..\\..", "NUL", "Q:\\"};
+  for (const char* name : refused)
+    EXPECT_EQ(dos::ChangeDirectory(name), dos::kPathNotFound) << name;
+  TempDrives::Write(drives.C("file.txt"), "x");
+  EXPECT_EQ(dos::ChangeDirectory("C:\\FILE.TXT"), dos::kPathNotFound);
+}
+
+TEST_F(DosServicesTest, AllocationInformationPointsAtTheDefaultDrivesMediaByte) {
+  Registers r;
+  r.ax = 0x1B00;
+  Interrupt(0x21, r);
+  EXPECT_EQ(r.AL(), 8);
+  EXPECT_EQ(r.cx, 512);
+  EXPECT_GT(r.dx, 0);
+  EXPECT_EQ(ReadByte({r.ds, r.bx}), dos::kMediaFixed);
+  dos::SelectDrive(0);
+  r.ax = 0x1B00;
+  Interrupt(0x21, r);
+  EXPECT_EQ(r.AL(), 1);
+  EXPECT_EQ(ReadByte({r.ds, r.bx}), dos::kMediaFloppy);
+}
+
+TEST_F(DosServicesTest, TodaysDateIsTheHostsUnlessATestSetsIt) {
+  const dos::Date host = dos::GetDate();
+  EXPECT_GE(host.year, 2020);
+  M().config.today = {2024, 3, 10};
+  Registers r;
+  r.ax = 0x2A00;
+  Interrupt(0x21, r);
+  EXPECT_EQ(r.cx, 2024);
+  EXPECT_EQ(r.DH(), 3);
+  EXPECT_EQ(r.DL(), 10);
+  EXPECT_EQ(r.AL(), 0);  // a Sunday
+  M().config.today = {2000, 1, 1};
+  EXPECT_EQ(dos::GetDate().weekday, 6);
+}
+
+TEST_F(DosServicesTest, FileNamesParseIntoAnFcb) {
+  struct Case {
+    const char* text;
+    uint8_t control;
+    uint8_t answer;
+    uint8_t drive;
+    const char* name;  // 11 characters
+    uint16_t consumed;
+  };
+  const Case cases[] = {
+      {"report.txt rest", 1, 0, 0, "REPORT  TXT", 10},
+      {"  ;a:*.b", 1, 1, 1, "????????B  ", 8},
+      {"/Q", 1, 0, 0, "           ", 0},
+      {"longername.text", 0, 0, 0, "LONGERNATEX", 15},
+      {"B:X", 0, 0xFF, 2, "X          ", 3},
+      {"f?le", 0, 1, 0, "F?LE       ", 4},
+      {"", 1, 0, 0, "           ", 0},
+  };
+  for (const Case& c : cases) {
+    WriteText(Scratch(0), c.text);
+    uint16_t consumed = 0;
+    EXPECT_EQ(dos::ParseFileName(Scratch(0), c.control, Scratch(0x100), &consumed), c.answer)
+        << c.text;
+    EXPECT_EQ(ReadByte(Scratch(0x100)), c.drive) << c.text;
+    EXPECT_EQ(ReadText(Scratch(0x101), 11), c.name) << c.text;
+    EXPECT_EQ(consumed, c.consumed) << c.text;
+  }
+  // Bits 1 to 3 keep what the text does not give.
+  WriteText(Scratch(0x100), "\x03OLDNAME EXT");
+  WriteText(Scratch(0), " ");
+  uint16_t consumed = 0;
+  dos::ParseFileName(Scratch(0), 0x0E, Scratch(0x100), &consumed);
+  EXPECT_EQ(ReadText(Scratch(0x100), 12), "\x03OLDNAME EXT");
+}
+
+TEST_F(DosServicesTest, FindFirstMatchesNameAndAttributesAndGivesDateAndTime) {
+  TempDrives::Write(drives.C("Game.exe"), "12345");
+  TempDrives::SetDate(drives.C("Game.exe"), 2023, 2, 25);
+  TempDrives::Write(drives.C("swap.$$$"), "image");
+  ASSERT_EQ(dos::SetAttributes("SWAP.$$$", dos::kAttrHidden | dos::kAttrSystem), 0);
+  std::filesystem::create_directories(drives.C("Tools"));
+  dos::SetDta(Scratch(0));
+
+  ASSERT_EQ(dos::FindFirst("game.EXE", 0), 0);
+  EXPECT_EQ(ReadText(Scratch(dos::kFoundName), 9), std::string("GAME.EXE\0", 9));
+  EXPECT_EQ(ReadByte(Scratch(dos::kFoundAttribute)), dos::kAttrArchive);
+  EXPECT_EQ(ReadWord(Scratch(dos::kFoundSize)), 5);
+  const uint16_t date = ReadWord(Scratch(dos::kFoundDate));
+  EXPECT_EQ(date & 0x1F, 25);
+  EXPECT_EQ((date >> 5) & 0x0F, 2);
+  EXPECT_EQ((date >> 9) + 1980, 2023);
+  EXPECT_EQ(ReadWord(Scratch(dos::kFoundTime)) >> 11, 12);  // noon
+
+  struct Case {
+    const char* name;
+    uint16_t attributes;
+    uint16_t error;
+  };
+  const Case cases[] = {
+      {"SWAP.$$$", 0, dos::kNoMoreFiles},
+      {"SWAP.$$$", 0x06, 0},
+      {"SWAP.$$$", 0x3F, 0},
+      {"TOOLS", 0, dos::kNoMoreFiles},
+      {"TOOLS", dos::kAttrDirectory, 0},
+      {"TOOLS", 0x08, dos::kNoMoreFiles},
+      {"G*.E?E", 0, 0},
+      {"*.COM", 0x3F, dos::kNoMoreFiles},
+      {"NONE\\GAME.EXE", 0, dos::kPathNotFound},
+      {"C:\\", 0x3F, dos::kNoMoreFiles},
+      {"Q:\\GAME.EXE", 0, dos::kPathNotFound},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::FindFirst(c.name, c.attributes), c.error) << c.name;
+
+  Registers r;
+  r.ax = 0x1A00;
+  r.ds = Scratch(0x80).segment;
+  r.dx = Scratch(0x80).offset;
+  Interrupt(0x21, r);
+  WriteText(Scratch(0x200), "*.*");
+  r.ax = 0x4E00;
+  r.cx = 0;
+  r.dx = Scratch(0x200).offset;
+  Interrupt(0x21, r);
+  EXPECT_FALSE(r.carry);
+  EXPECT_EQ(ReadText(Scratch(0x80 + dos::kFoundName), 8),
+            "GAME.EXE");  // hidden and directories left out
+  r.ax = 0x2F00;
+  Interrupt(0x21, r);
+  EXPECT_TRUE((FarPtr{r.es, r.bx} == Scratch(0x80)));
+}
+
+TEST_F(DosServicesTest, TheProgramTakesVectorsOverAtStartAndExchangesThem) {
+  // Before the start every vector holds a handler of the BIOS or DOS.
+  auto fresh = NewMachine(drives.Config());
+  Bind(fresh.get());
+  const FarPtr dosHandler = dos::GetVector(0x21);
+  ASSERT_TRUE(LoadProgram(ProgramImage{}, {}));
+  for (int i = 0; i < kTakenVectorCount; ++i)
+    EXPECT_TRUE(dos::GetVector(kTakenVectors[i]) == ProgramHandler(i)) << i;
+  const FarPtr timer = dos::GetVector(0x08);
+  SwapVectors();
+  EXPECT_TRUE(dos::GetVector(0x21) == dosHandler);
+  EXPECT_TRUE(dos::GetVector(0x08) == timer);
+  SwapVectors();
+  EXPECT_TRUE(dos::GetVector(0x21) == ProgramHandler(3));
+
+  Registers r;
+  r.ax = 0x2560;
+  r.ds = 0x1234;
+  r.dx = 0x5678;
+  Interrupt(0x21, r);
+  r = Registers{};
+  r.ax = 0x3560;
+  Interrupt(0x21, r);
+  EXPECT_EQ(r.es, 0x1234);
+  EXPECT_EQ(r.bx, 0x5678);
+  Bind(machine.get());
+}
+
+}  // namespace
+}  // namespace pc
