@@ -20,11 +20,6 @@ constexpr uint16_t kFcbBytes = 37;
 constexpr uint16_t kPspEnvironment = 0x2C;
 constexpr uint8_t kSkipLeadingSeparators = 0x01;
 
-void WriteFar(pc::FarPtr at, pc::FarPtr value) {
-  pc::WriteWord(at, value.offset);
-  pc::WriteWord({at.segment, static_cast<uint16_t>(at.offset + 2)}, value.segment);
-}
-
 }  // namespace
 
 uint16_t ExecProgram(const LenString& path, const LenString& tail) {
@@ -51,9 +46,9 @@ uint16_t ExecProgram(const LenString& path, const LenString& tail) {
 
   const pc::FarPtr block = LauncherRecord(kExecBlockRecord);
   pc::WriteWord(block, pc::ReadWord({pc::dos::GetPsp(), kPspEnvironment}));
-  WriteFar(LauncherRecord(kExecBlockRecord, 2), LauncherRecord(kExecTailRecord));
-  WriteFar(LauncherRecord(kExecBlockRecord, 6), LauncherRecord(kExecFcb1Record));
-  WriteFar(LauncherRecord(kExecBlockRecord, 10), LauncherRecord(kExecFcb2Record));
+  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 2), LauncherRecord(kExecTailRecord));
+  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 6), LauncherRecord(kExecFcb1Record));
+  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 10), LauncherRecord(kExecFcb2Record));
   return pc::dos::Exec(ToStd(file), block);
 }
 

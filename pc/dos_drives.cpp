@@ -18,10 +18,6 @@ constexpr uint8_t kFloppyClusterSectors = 1;
 // DOS's own memory below the arena: one media byte per drive.
 constexpr uint16_t kMediaTableSegment = 0x0080;
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 }  // namespace
 
 namespace dos {
@@ -70,7 +66,7 @@ uint16_t GetCurrentDirectory(uint8_t drive, std::string* directory) {
   const uint8_t d = drive == 0 ? M().dos.currentDrive : static_cast<uint8_t>(drive - 1);
   if (d >= kDriveCount || !M().dos.drives[d].present) return kInvalidDrive;
   for (const char* c = M().dos.drives[d].currentDirectory; *c != '\0'; ++c) {
-    *directory += Upper(*c);
+    *directory += DosUpper(*c);
   }
   return 0;
 }

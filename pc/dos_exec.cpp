@@ -14,6 +14,7 @@
 #include "pc/host/host_process.h"
 #include "pc/machine_state.h"
 #include "pc/memory_arena.h"
+#include "pc/process.h"
 
 namespace pc {
 namespace {
@@ -32,18 +33,6 @@ constexpr uint8_t kFreeHandle = 0xFF;
 constexpr uint16_t kPspParagraphs = 0x10;
 constexpr uint8_t kTailEnd = 0x0D;
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 std::string LastPart(const std::string& hostPath) {
   const size_t slash = hostPath.find_last_of('/');
   return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
@@ -52,13 +41,9 @@ std::string LastPart(const std::string& hostPath) {
 const InProcessProgram* InstalledProgram(const std::string& fileName) {
   const ExecState& exec = M().exec;
   for (int i = 0; i < exec.programCount; ++i) {
-    if (SameIgnoringCase(exec.programs[i].fileName, fileName)) return &exec.programs[i];
+    if (SameDosName(exec.programs[i].fileName, fileName)) return &exec.programs[i];
   }
   return nullptr;
-}
-
-FarPtr ReadFar(FarPtr at) {
-  return {ReadWord({at.segment, static_cast<uint16_t>(at.offset + 2)}), ReadWord(at)};
 }
 
 FarPtr Advance(FarPtr p, uint16_t bytes) {
@@ -92,7 +77,7 @@ bool LargestFreeBlock(uint16_t* mcb, uint16_t* paragraphs) {
 std::string BlockName(const std::string& fileName) {
   std::string name = fileName.substr(0, fileName.find('.'));
   if (name.size() > 8) name.resize(8);
-  for (char& c : name) c = Upper(c);
+  for (char& c : name) c = DosUpper(c);
   return name;
 }
 
@@ -119,39 +104,20 @@ void BuildChildPrefix(uint16_t psp, uint16_t blockEnd, FarPtr parameterBlock) {
   WriteWord({psp, kPspHandleCount}, kHandleCount);
   WriteWord({psp, kPspHandlePointer}, kPspHandles);
   WriteWord({psp, static_cast<uint16_t>(kPspHandlePointer + 2)}, psp);
-  const FarPtr fcb1 = ReadFar(Advance(parameterBlock, 6));
-  const FarPtr fcb2 = ReadFar(Advance(parameterBlock, 10));
+  const FarPtr fcb1 = ReadFarPtr(Advance(parameterBlock, 6));
+  const FarPtr fcb2 = ReadFarPtr(Advance(parameterBlock, 10));
   for (uint16_t i = 0; i < kFcbCopyBytes; ++i) {
     WriteByte({psp, static_cast<uint16_t>(kPspFcb1 + i)}, ReadByte(Advance(fcb1, i)));
     WriteByte({psp, static_cast<uint16_t>(kPspFcb2 + i)}, ReadByte(Advance(fcb2, i)));
   }
   // The tail: its count (at most 126), the characters, a CR.
-  const FarPtr tail = ReadFar(Advance(parameterBlock, 2));
+  const FarPtr tail = ReadFarPtr(Advance(parameterBlock, 2));
   uint8_t count = ReadByte(tail);
   if (count > 126) count = 126;
   WriteByte({psp, kPspTail}, count);
   for (uint16_t i = 1; i <= count; ++i)
     WriteByte({psp, static_cast<uint16_t>(kPspTail + i)}, ReadByte(Advance(tail, i)));
   WriteByte({psp, static_cast<uint16_t>(kPspTail + 1 + count)}, kTailEnd);
-}
-
-// The words of the child's command tail, split at blanks and tabs.
-std::vector<std::string> TailArguments(uint16_t psp) {
-  std::vector<std::string> words;
-  const uint8_t count = ReadByte({psp, kPspTail});
-  std::string word;
-  for (uint16_t i = 1; i <= count; ++i) {
-    const char ch = static_cast<char>(ReadByte({psp, static_cast<uint16_t>(kPspTail + i)}));
-    if (ch == '\r') break;
-    if (ch == ' ' || ch == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += ch;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
 }
 
 // A host start error as DOS EXEC reports it.
@@ -252,7 +218,7 @@ uint16_t Exec(std::string_view path, FarPtr parameterBlock) {
   } else {
     HostChild child;
     child.path = resolved.hostPath;
-    child.arguments = TailArguments(psp);
+    child.arguments = CommandTailWords(psp);
     child.workingDirectory = CurrentHostDirectory(M().dos.currentDrive);
     const HostChildEnd end = RunHostChild(child);
     if (end.startError != 0) answer = StartError(end.startError);

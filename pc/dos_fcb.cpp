@@ -28,10 +28,6 @@ bool IsTerminator(uint8_t c) {
   return c < 0x21 || std::strchr(".\"/\\[]:|<>+=;,", c) != nullptr;
 }
 
-uint8_t Upper(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c;
-}
-
 // Reads one name part of up to width characters into the FCB at field;
 // answers whether the text held one and sets *wild for "?" or "*".
 bool ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, bool* wild) {
@@ -52,7 +48,7 @@ bool ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, boo
       continue;
     }
     if (c == '?') *wild = true;
-    if (length < width) part[length++] = Upper(c);
+    if (length < width) part[length++] = static_cast<uint8_t>(DosUpper(static_cast<char>(c)));
   }
   if (!given && keep) return false;
   for (int i = 0; i < width; ++i) {
@@ -76,7 +72,7 @@ uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consum
     while (IsBlank(at(i))) ++i;
   }
   uint8_t answer = 0;
-  const uint8_t letter = Upper(at(i));
+  const uint8_t letter = static_cast<uint8_t>(DosUpper(static_cast<char>(at(i))));
   if (letter >= 'A' && letter <= 'Z' && at(static_cast<uint16_t>(i + 1)) == ':') {
     const uint8_t drive = static_cast<uint8_t>(letter - 'A');
     if (!M().dos.drives[drive].present) answer = 0xFF;

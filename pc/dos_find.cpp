@@ -16,16 +16,12 @@ namespace {
 constexpr uint8_t kChosenBits = dos::kAttrHidden | dos::kAttrSystem | dos::kAttrDirectory;
 constexpr size_t kNameChars = 12;
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // "*" matches any run of characters, "?" any one; "*.*" matches every name.
 bool Matches(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") pattern = "*";
   size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || DosUpper(pattern[p]) == DosUpper(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -80,7 +76,7 @@ void WriteFound(const Found& found, uint8_t drive) {
   WriteWord(at(static_cast<uint16_t>(dos::kFoundSize + 2)), static_cast<uint16_t>(size >> 16));
   for (size_t i = 0; i < found.name.size() && i < kNameChars; ++i) {
     WriteByte(at(static_cast<uint16_t>(dos::kFoundName + i)),
-              static_cast<uint8_t>(Upper(found.name[i])));
+              static_cast<uint8_t>(DosUpper(found.name[i])));
   }
 }
 

@@ -23,18 +23,6 @@ constexpr DeviceName kDeviceNames[] = {
     {"LPT1", DeviceKind::kPrn}, {"NUL", DeviceKind::kNul}, {"EMMXXXX0", DeviceKind::kEmm},
 };
 
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -55,7 +43,7 @@ bool FindEntry(const std::string& directory, const std::string& part, std::strin
   if (!host::ListDirectory(directory, &names)) return false;
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
-    if (SameIgnoringCase(name, part)) {
+    if (SameDosName(name, part)) {
       *found = name;
       return true;
     }
@@ -66,7 +54,7 @@ bool FindEntry(const std::string& directory, const std::string& part, std::strin
 DeviceKind DeviceOf(std::string_view part) {
   const std::string_view base = part.substr(0, part.find('.'));
   for (const DeviceName& d : kDeviceNames) {
-    if (!SameIgnoringCase(base, d.name)) continue;
+    if (!SameDosName(base, d.name)) continue;
     if (d.device == DeviceKind::kEmm && M().config.emsKilobytes == 0) return DeviceKind::kNone;
     return d.device;
   }
@@ -105,6 +93,18 @@ std::string DirectoryUnder(const std::string& root, const std::string& directory
 
 }  // namespace
 
+char DosUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameDosName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (DosUpper(a[i]) != DosUpper(b[i])) return false;
+  }
+  return true;
+}
+
 void DosInit() {
   DosState& dos = M().dos;
   const MachineConfig& config = M().config;
@@ -123,7 +123,7 @@ void DosInit() {
     const std::string dir = DirectoryUnder(c.hostRoot, config.workingDirectory);
     std::memcpy(c.currentDirectory, dir.c_str(), dir.size() + 1);
   }
-  const int wanted = Upper(config.defaultDrive) - 'A';
+  const int wanted = DosUpper(config.defaultDrive) - 'A';
   dos.currentDrive = 2;
   if (wanted >= 0 && wanted < kDriveCount && dos.drives[wanted].present) {
     dos.currentDrive = static_cast<uint8_t>(wanted);
@@ -153,7 +153,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
   }
   uint8_t drive = dos.currentDrive;
   if (name.size() >= 2 && name[1] == ':') {
-    const char letter = Upper(name[0]);
+    const char letter = DosUpper(name[0]);
     if (letter < 'A' || letter > 'Z') return dos::kPathNotFound;
     drive = static_cast<uint8_t>(letter - 'A');
     name.remove_prefix(2);
@@ -195,7 +195,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     if (i > 0) out->dosPath += '\\';
-    for (char c : parts[i]) out->dosPath += Upper(c);
+    for (char c : parts[i]) out->dosPath += DosUpper(c);
     if (last) {
       out->device = DeviceOf(parts[i]);
       if (out->device != DeviceKind::kNone) return 0;

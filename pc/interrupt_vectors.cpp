@@ -23,15 +23,6 @@ FarPtr SavedSlot(int i) {
   return {data.segment, static_cast<uint16_t>(data.offset + i * 4)};
 }
 
-FarPtr ReadFar(FarPtr at) {
-  return {ReadWord({at.segment, static_cast<uint16_t>(at.offset + 2)}), ReadWord(at)};
-}
-
-void WriteFar(FarPtr at, FarPtr value) {
-  WriteWord(at, value.offset);
-  WriteWord({at.segment, static_cast<uint16_t>(at.offset + 2)}, value.segment);
-}
-
 }  // namespace
 
 void VectorTableInit() {
@@ -52,7 +43,7 @@ FarPtr ProgramHandler(int i) {
 
 void TakeOverVectors() {
   for (int i = 0; i < kTakenVectorCount; ++i) {
-    WriteFar(SavedSlot(i), dos::GetVector(kTakenVectors[i]));
+    WriteFarPtr(SavedSlot(i), dos::GetVector(kTakenVectors[i]));
     dos::SetVector(kTakenVectors[i], ProgramHandler(i));
   }
 }
@@ -60,19 +51,19 @@ void TakeOverVectors() {
 void SwapVectors() {
   for (int i = 0; i < kTakenVectorCount; ++i) {
     const FarPtr current = dos::GetVector(kTakenVectors[i]);
-    dos::SetVector(kTakenVectors[i], ReadFar(SavedSlot(i)));
-    WriteFar(SavedSlot(i), current);
+    dos::SetVector(kTakenVectors[i], ReadFarPtr(SavedSlot(i)));
+    WriteFarPtr(SavedSlot(i), current);
   }
 }
 
 namespace dos {
 
 void SetVector(uint8_t vector, FarPtr handler) {
-  WriteFar(VectorSlot(vector), handler);
+  WriteFarPtr(VectorSlot(vector), handler);
 }
 
 FarPtr GetVector(uint8_t vector) {
-  return ReadFar(VectorSlot(vector));
+  return ReadFarPtr(VectorSlot(vector));
 }
 
 }  // namespace dos

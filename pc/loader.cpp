@@ -231,11 +231,16 @@ const ProgramLayout& Layout() {
 
 namespace {
 
-// The arguments of the command tail, split at blanks and tabs.
+// The loaded program's arguments.
 std::vector<std::string> Arguments() {
+  if (!M().process.loaded) return {};
+  return CommandTailWords(M().process.layout.pspSegment);
+}
+
+}  // namespace
+
+std::vector<std::string> CommandTailWords(uint16_t psp) {
   std::vector<std::string> out;
-  if (!M().process.loaded) return out;
-  const uint16_t psp = M().process.layout.pspSegment;
   const uint8_t length = std::min<uint8_t>(ReadByte({psp, kTailOffset}), kTailLimit + 1);
   std::string current;
   for (uint16_t i = 0; i < length; ++i) {
@@ -251,8 +256,6 @@ std::vector<std::string> Arguments() {
   if (!current.empty()) out.push_back(current);
   return out;
 }
-
-}  // namespace
 
 int ArgumentCount() {
   return static_cast<int>(Arguments().size());

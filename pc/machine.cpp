@@ -76,6 +76,15 @@ void WriteWord(FarPtr p, uint16_t v) {
   WriteByte({p.segment, static_cast<uint16_t>(p.offset + 1)}, static_cast<uint8_t>(v >> 8));
 }
 
+FarPtr ReadFarPtr(FarPtr p) {
+  return {ReadWord({p.segment, static_cast<uint16_t>(p.offset + 2)}), ReadWord(p)};
+}
+
+void WriteFarPtr(FarPtr p, FarPtr v) {
+  WriteWord(p, v.offset);
+  WriteWord({p.segment, static_cast<uint16_t>(p.offset + 2)}, v.segment);
+}
+
 void Interrupt(uint8_t vector, Registers& r) {
   switch (vector) {
     case 0x10:  // video services

@@ -101,6 +101,8 @@ uint8_t ReadByte(FarPtr p);
 void WriteByte(FarPtr p, uint8_t v);
 uint16_t ReadWord(FarPtr p);  // low byte first
 void WriteWord(FarPtr p, uint16_t v);
+FarPtr ReadFarPtr(FarPtr p);  // the offset word, then the segment word
+void WriteFarPtr(FarPtr p, FarPtr v);
 
 // The CPU seam.
 // INT vector: video 10h, equipment 11h, keyboard 16h, DOS 21h, DOS idle 28h;

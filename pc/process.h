@@ -53,6 +53,8 @@ FarPtr HeapTop();  // the top of the heap in use
 
 // The command line as DOS gives it (program prefix tail split at blanks).
 int ArgumentCount();
+// The words of the command tail of the program prefix at psp, split at blanks and tabs.
+std::vector<std::string> CommandTailWords(uint16_t psp);
 std::string Argument(int i);  // 1-based
 
 // Exit handlers: one installed handler; each reinstalls the one it replaced.
