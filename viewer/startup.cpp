@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "launcher/program_launcher.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/process.h"
@@ -39,6 +40,7 @@ void ProgramMain() {
   screen::WindowUnitInit();
   screen::KeyInputUnitInit();
   ViewerUnitInit();
+  launcher::LauncherUnitInit();  // hooks not ready: every run goes without swapping
   // Swap core: SwapUnitInit (its exit handler), the launcher's hooks bound
   // (swapRun = RunSwapped, swapPrepare = PrepareSwap, swapRelease =
   // ReleaseSwap) and useEms = true belong here, with the launcher.
