@@ -13,6 +13,7 @@
 
 #include "bench/full_size_book.h"
 #include "pc/console.h"
+#include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
@@ -29,23 +30,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Types the keys of one T at the program's key reads: the whole book, the
-// name as offered, Enter.
-struct Keys : pc::FrontEnd {
-  std::vector<uint16_t> keys;
-  std::size_t next = 0;
-  void Idle() override {
-    if (!pc::ConsoleKeyAvailable() && next < keys.size()) pc::PushKey(keys[next++]);
-  }
-};
-
 // The program loaded with the book on a machine whose C: is a fresh
 // temporary folder, the viewer set up as its start leaves it.
 struct SendRig {
   fs::path folder;
   std::vector<uint8_t> blocks;
   std::unique_ptr<pc::Machine> machine;
-  Keys frontEnd;
+  pc::host::HeadlessFrontEnd frontEnd;
+  // The keys of one T at the program's key reads: the whole book, the name
+  // as offered, Enter.
+  const pc::host::Script keys = pc::host::Keys({pc::host::KeyWordOf('w'), pc::host::kEnter});
 
   SendRig() : blocks(bench::EnglishBlocks()) {
     folder = fs::temp_directory_path() /
@@ -77,8 +71,6 @@ struct SendRig {
     view.topLine = 0;
     view.marginString = LenString{};
     viewer::sendToFile.outputFileName = MakeLen("book.txt");
-    frontEnd.keys = {pc::host::KeyWordOf('w'), pc::host::kEnter};
-    pc::SetFrontEnd(&frontEnd);
   }
   ~SendRig() {
     pc::SetFrontEnd(nullptr);
@@ -92,7 +84,7 @@ struct SendRig {
   uintmax_t SendOnce() {
     std::error_code ec;
     fs::remove(folder / "book.txt", ec);
-    frontEnd.next = 0;
+    frontEnd.Play(keys);
     viewer::SendTextToFile();
     return fs::file_size(folder / "book.txt", ec);
   }

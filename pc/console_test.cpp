@@ -6,46 +6,25 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "pc/bios_data.h"
+#include "pc/host/headless.h"
 #include "pc/machine_state.h"
 #include "pc/process.h"
 
 namespace pc {
 namespace {
 
-// Hands out one queued key word (or a Ctrl-Break, word FFFFh) at each idle.
-struct QueueFrontEnd : FrontEnd {
-  std::deque<uint32_t> keys;
-  int idles = 0, polls = 0;
-  unsigned delayed = 0;
-  void Idle() override {
-    ++idles;
-    if (keys.empty()) throw ScriptEnded{};
-    const uint32_t k = keys.front();
-    keys.pop_front();
-    if (k == 0xFFFFFFFF) {
-      RaiseCtrlBreak();
-    } else {
-      PushKey(static_cast<uint16_t>(k));
-    }
-  }
-  void Poll() override { ++polls; }
-  void Delay(unsigned ms) override { delayed += ms; }
-};
-constexpr uint32_t kBreak = 0xFFFFFFFF;
-
 struct ConsoleTest : ::testing::Test {
   std::unique_ptr<Machine> machine;
-  QueueFrontEnd frontEnd;
+  host::HeadlessFrontEnd frontEnd;  // one key word (or Ctrl-Break) at each wait point
   void Start(Adapter adapter = Adapter::kVgaColour) {
     MachineConfig config;
     config.adapter = adapter;
     machine = NewMachine(config);
     Bind(machine.get());
-    SetFrontEnd(&frontEnd);
+    frontEnd.Play({});
     ConsoleInit();
   }
   void SetUp() override { Start(); }
@@ -184,7 +163,7 @@ TEST_F(ConsoleTest, SetForegroundKeepsTheBackgroundAndClearsBit7) {
 }
 
 TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheScanCode) {
-  frontEnd.keys = {0x3B00, 0x1E61, 0x4B00, 0x254B};
+  frontEnd.Play(host::Keys({0x3B00, 0x1E61, 0x4B00, 0x254B}));
   EXPECT_EQ(ConsoleReadKey(), 0);
   EXPECT_EQ(ConsoleReadKey(), 0x3B);
   EXPECT_EQ(ConsoleReadKey(), 'a');
@@ -196,17 +175,17 @@ TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheScanCode) {
 
 TEST_F(ConsoleTest, KeyAvailablePollsTheFrontEnd) {
   EXPECT_FALSE(ConsoleKeyAvailable());
-  EXPECT_EQ(frontEnd.polls, 1);
+  EXPECT_EQ(frontEnd.result.polls, 1);
   PushKey(0x1C0D);
   EXPECT_TRUE(ConsoleKeyAvailable());
   EXPECT_EQ(ConsoleReadKey(), 13);
-  EXPECT_EQ(frontEnd.idles, 0);  // a waiting key is read without idling
+  EXPECT_EQ(frontEnd.result.idles, 0);  // a waiting key is read without idling
 }
 
 TEST_F(ConsoleTest, DelayGoesToTheFrontEnd) {
   ConsoleDelay(250);
   ConsoleDelay(5);
-  EXPECT_EQ(frontEnd.delayed, 255u);
+  EXPECT_EQ(frontEnd.result.delayedMs, 255u);
 }
 
 int handlerRuns = 0;
@@ -218,7 +197,7 @@ TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
   handlerRuns = 0;
   SetExitHandler(CountingHandler);
   ConsoleSetCursor(1, 3);
-  frontEnd.keys = {kBreak};
+  frontEnd.Play(host::CtrlBreak());
   try {
     ConsoleReadKey();
     FAIL() << "the key read came back";
@@ -267,7 +246,7 @@ TEST_F(ConsoleTest, CtrlBreakOnTheLastRowOfAWindowScrollsIt) {
 
 TEST_F(ConsoleTest, WithoutTheBreakCheckCtrlBreakReadsAsAKey) {
   ConsoleSetBreakCheck(false);
-  frontEnd.keys = {kBreak, 0x1E61};
+  frontEnd.Play(host::CtrlBreak() + host::Key(0x1E61));
   EXPECT_EQ(ConsoleReadKey(), 0);    // the BIOS's 0000h word
   EXPECT_EQ(ConsoleReadKey(), 'a');  // no scan code half for it
   ConsoleWrite("ok");

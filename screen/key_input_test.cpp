@@ -44,9 +44,9 @@ TEST_F(KeyInputTest, GetKeyIdlesOnceEvenWhenAKeyIsWaiting) {
   ASSERT_TRUE(pc::PushKey(pc::host::KeyWordOf('x')));
   ASSERT_TRUE(pc::PushKey(pc::host::KeyWordOf('y')));
   EXPECT_EQ(GetKey(), 'x');
-  EXPECT_EQ(keys_.idleCalls, 1);
+  EXPECT_EQ(frontEnd_.result.idles, 1);
   EXPECT_EQ(GetKey(), 'y');
-  EXPECT_EQ(keys_.idleCalls, 2);
+  EXPECT_EQ(frontEnd_.result.idles, 2);
 }
 
 TEST_F(KeyInputTest, InitialisationPerAdapter) {

@@ -132,7 +132,7 @@ TEST_F(LineEditorTest, EditsOfTheDefault) {
     const LenString result = Edit(c.def, c.keys, c.maxLen);
     EXPECT_EQ(ToStd(result), c.result);
     EXPECT_EQ(exitKey_, c.exitKey);
-    EXPECT_EQ(keys_.next, c.keys.size());  // the edit ended on the last key
+    EXPECT_TRUE(frontEnd_.ScriptUsedUp());  // the edit ended on the last key
     EXPECT_EQ(keyInput.insertMode, c.insert);
   }
 }
@@ -334,33 +334,20 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
     pc::ConsoleSetAttribute(c.attr);
     LenString answer = L("old");
     uint8_t exitKey = 0;
-    // The front end looks at the row while the reader types.
-    struct Watch : testing::ScriptedKeys {
-      std::vector<testing::Cell> seen;
-      void Idle() override {
-        for (int x = 1; x <= 20; ++x) {
-          const uint16_t offset = static_cast<uint16_t>(24 * 160 + (x - 1) * 2);
-          seen.push_back(
-              {pc::ReadByte({screenWriter.videoSegment, offset}),
-               pc::ReadByte({screenWriter.videoSegment, static_cast<uint16_t>(offset + 1)})});
-        }
-        ScriptedKeys::Idle();
-      }
-    } watch;
-    watch.keys = Typed("ne") + std::vector<uint16_t>{key::kEnter};
-    pc::SetFrontEnd(&watch);
+    Script(Typed("ne") + std::vector<uint16_t>{key::kEnter});
     PromptLine(3, 25, 8, L("File: "), answer, exitKey);
-    pc::SetFrontEnd(nullptr);
     EXPECT_EQ(ToStd(answer), "ne");
     EXPECT_EQ(exitKey, 13);
-    // While editing: the prompt in columns 3 to 8, the field 9 to 16.
-    ASSERT_GE(watch.seen.size(), 20u);
-    const std::vector<testing::Cell> first(watch.seen.begin(), watch.seen.begin() + 20);
-    EXPECT_EQ(first[2], (testing::Cell{'F', c.promptAttr}));
-    EXPECT_EQ(first[7], (testing::Cell{' ', c.promptAttr}));
-    EXPECT_EQ(first[8], (testing::Cell{'o', c.fieldAttr}));
-    EXPECT_EQ(first[15], (testing::Cell{' ', c.fieldAttr}));
-    EXPECT_NE(first[16].attr, c.fieldAttr == c.attr ? 0 : c.fieldAttr);
+    // While editing (the row at the first key read): the prompt in columns
+    // 3 to 8, the field 9 to 16.
+    ASSERT_FALSE(frontEnd_.result.snapshots.empty());
+    const pc::host::Snapshot& first = frontEnd_.result.snapshots.front();
+    auto cell = [&first](int x) { return testing::Cell{first.Char(x, 25), first.Attr(x, 25)}; };
+    EXPECT_EQ(cell(3), (testing::Cell{'F', c.promptAttr}));
+    EXPECT_EQ(cell(8), (testing::Cell{' ', c.promptAttr}));
+    EXPECT_EQ(cell(9), (testing::Cell{'o', c.fieldAttr}));
+    EXPECT_EQ(cell(16), (testing::Cell{' ', c.fieldAttr}));
+    EXPECT_NE(cell(17).attr, c.fieldAttr == c.attr ? 0 : c.fieldAttr);
     // Afterwards: prompt and answer in the entry attribute, the field's rest cleared in it.
     EXPECT_EQ(Text(3, 16, 25), "File: ne      ");
     for (int x = 3; x <= 16; ++x) EXPECT_EQ(At(x, 25).attr, c.attr) << x;

@@ -1,6 +1,6 @@
 // Test support for the screen folder: a fresh virtual PC per test with the
-// chosen display, the screen's cells read straight from video memory, and a
-// front end that types a key script one key per idle call.
+// chosen display, the screen's cells read straight from video memory, and
+// the headless front end typing a key script, one key per wait point.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "base/len_string.h"
 #include "pc/console.h"
+#include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
@@ -28,20 +29,6 @@ struct Cell {
   uint8_t ch = 0;
   uint8_t attr = 0;
   bool operator==(const Cell&) const = default;
-};
-
-// Feeds a key script: each idle call of the program pushes the next key
-// word; when the script is used up the run ends with pc::ScriptEnded.
-struct ScriptedKeys : pc::FrontEnd {
-  std::vector<uint16_t> keys;
-  std::size_t next = 0;
-  int idleCalls = 0;
-  void Idle() override {
-    ++idleCalls;
-    if (pc::ConsoleKeyAvailable()) return;
-    if (next >= keys.size()) throw pc::ScriptEnded{};
-    pc::PushKey(keys[next++]);
-  }
 };
 
 // The key words that type a text.
@@ -78,11 +65,9 @@ class ScreenTest : public ::testing::Test {
     pc::Bind(nullptr);
   }
 
-  void Script(const std::vector<uint16_t>& keys) {
-    keys_.keys = keys;
-    keys_.next = 0;
-    pc::SetFrontEnd(&keys_);
-  }
+  // Each key at a wait point of its own; when the script is used up the
+  // next wait ends the run with pc::ScriptEnded.
+  void Script(const std::vector<uint16_t>& keys) { frontEnd_.Play(pc::host::Keys(keys)); }
 
   static int Rows() { return pc::ViewScreen().rows; }
 
@@ -135,7 +120,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   std::unique_ptr<pc::Machine> machine_;
-  ScriptedKeys keys_;
+  pc::host::HeadlessFrontEnd frontEnd_;
 };
 
 // A screen action that touches video memory `cells` times: on a display

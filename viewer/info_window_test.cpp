@@ -55,7 +55,7 @@ TEST_F(InfoWindowTest, AnyKeyClosesAndGivesTheScreenBack) {
     RunWithKeys({key, keys::kDown}, [] { ShowInfoWindow(); });
     EXPECT_EQ(Screen(25), before) << std::hex << key;
     EXPECT_EQ(pc::ConsoleAttribute(), view.normalAttr);
-    EXPECT_EQ(script_.next, 1u);  // the one key only
+    EXPECT_EQ(frontEnd_.result.stepsDelivered, 1);  // the one key only
     EXPECT_EQ(view.curLine, 1);
   }
 }

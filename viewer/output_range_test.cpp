@@ -97,10 +97,10 @@ TEST_P(AskOutputRangeTest, Answers) {
   // The question covers the whole bar; keys that answer nothing leave it.
   const std::string question =
       " <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S ";
-  ASSERT_EQ(frontEnd_.snapshots.size(), c.keys.size());
-  for (const Snapshot& s : frontEnd_.snapshots) {
-    EXPECT_EQ(s.lastRow, question + std::string(80 - question.size(), ' '));
-    EXPECT_EQ(s.lastRowAttrs, std::string(80, static_cast<char>(view.promptAttr)));
+  ASSERT_EQ(frontEnd_.result.snapshots.size(), c.keys.size());
+  for (const Snapshot& s : frontEnd_.result.snapshots) {
+    EXPECT_EQ(s.LastRow(), question + std::string(80 - question.size(), ' '));
+    EXPECT_EQ(s.LastRowAttrs(), std::string(80, static_cast<char>(view.promptAttr)));
     EXPECT_TRUE(s.cursorVisible);
     EXPECT_EQ(s.cursorColumn, 66);
   }

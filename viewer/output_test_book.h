@@ -127,7 +127,7 @@ class OutputTest : public RowPromptTest {
     config.driveCRoot = folder_.string();
     config.workingDirectory = folder_.string();
     config.printerPath = (folder_ / "lpt1.out").string();
-    frontEnd_ = ScriptFrontEnd{};
+    frontEnd_ = pc::host::HeadlessFrontEnd{};
     machine_ = pc::NewMachine(config);
     pc::Bind(machine_.get());
     pc::ProgramImage image = CarrierImage();

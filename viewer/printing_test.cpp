@@ -52,17 +52,17 @@ class PrintingTest : public OutputTest {
   // The last rows that the key reads saw which begin with text.
   std::vector<std::string> RowsShown(const std::string& text) const {
     std::vector<std::string> rows;
-    for (const Snapshot& s : frontEnd_.snapshots)
-      if (s.lastRow.rfind(text, 0) == 0) rows.push_back(s.lastRow);
+    for (const Snapshot& s : frontEnd_.result.snapshots)
+      if (s.LastRow().rfind(text, 0) == 0) rows.push_back(s.LastRow());
     return rows;
   }
   // The same, the first key read of each showing only: what a question offered.
   std::vector<std::string> RowsOffered(const std::string& text) const {
     std::vector<std::string> rows;
     bool showing = false;
-    for (const Snapshot& s : frontEnd_.snapshots) {
-      const bool shows = s.lastRow.rfind(text, 0) == 0;
-      if (shows && !showing) rows.push_back(s.lastRow);
+    for (const Snapshot& s : frontEnd_.result.snapshots) {
+      const bool shows = s.LastRow().rfind(text, 0) == 0;
+      if (shows && !showing) rows.push_back(s.LastRow());
       showing = shows;
     }
     return rows;
@@ -204,8 +204,9 @@ TEST_F(PrintingTest, ThePauseAfterEachPage) {
                            CrLf() + Numbered(6, 6) + CrLf(14 - 6 - 2));
   EXPECT_EQ(RowsShown(question + "Y ").size(), 3u);
   // The banner comes back after each Yes.
-  ASSERT_FALSE(frontEnd_.pollShots.empty());
-  EXPECT_EQ(frontEnd_.pollShots.back().lastRow.substr(0, 34), "  PRINTING (press Esc to cancel)  ");
+  ASSERT_FALSE(frontEnd_.result.pollShots.empty());
+  EXPECT_EQ(frontEnd_.result.pollShots.back().LastRow().substr(0, 34),
+            "  PRINTING (press Esc to cancel)  ");
 
   // Yes, then No: nothing follows the form feed just written.
   ClearPrinted();
@@ -217,7 +218,7 @@ TEST_F(PrintingTest, ThePauseAfterEachPage) {
   // The next print offers No: Enter stops it at its first page end, and the
   // pause itself is offered as No again.
   ClearPrinted();
-  frontEnd_.snapshots.clear();
+  frontEnd_.result.snapshots.clear();
   Print(Keys('H', 'W', "14", 'Y') + std::vector<uint16_t>{kEnterKey});
   EXPECT_EQ(Printed(), LaserLength(14) + Header(1) + Numbered(1, 2) + CrLf(6));
   EXPECT_EQ(RowsShown(question + "N ").size(), 1u);
@@ -313,16 +314,16 @@ TEST_F(PrintingTest, APrinterThatIsNotReady) {
   Print({Key('E'), kEnterKey, kEscKey});
   EXPECT_EQ(pc::ConsoleBellCount(), bells + 1);
   EXPECT_FALSE(fs::exists(Path("lpt1.out")));
-  ASSERT_EQ(frontEnd_.snapshots.size(), 3u);
-  for (const Snapshot& s : frontEnd_.snapshots)
-    EXPECT_EQ(s.lastRow.substr(0, 34), "  Printer not ready.  Press Esc.  ");
+  ASSERT_EQ(frontEnd_.result.snapshots.size(), 3u);
+  for (const Snapshot& s : frontEnd_.result.snapshots)
+    EXPECT_EQ(s.LastRow().substr(0, 34), "  Printer not ready.  Press Esc.  ");
   EXPECT_EQ(Row(view.screenRows).substr(0, 4), " L: ");
 
   // The page-length command, the header (its number line and six line
   // ends) and three characters are taken, the twelfth write is not.
   machine_->printer.faults.status = -1;
   machine_->printer.faults.failAtWrite = 12;
-  frontEnd_.snapshots.clear();
+  frontEnd_.result.snapshots.clear();
   Print(Keys() + std::vector<uint16_t>{kEnterKey, kEscKey});
   EXPECT_EQ(Printed(), DotMatrixLength(66) + Header(1) + "Lin");
   EXPECT_EQ(pc::ConsoleBellCount(), bells + 2);

@@ -55,12 +55,12 @@ class SearchTest : public RowPromptTest {
   }
   static std::vector<int> Marked(int row) { return ColumnsInAttr(row, view.matchAttr); }
   void ExpectFailed(const std::string& message) {
-    ASSERT_EQ(frontEnd_.delays, std::vector<unsigned>{1500});
-    const Snapshot& s = frontEnd_.delayShots[0];
+    ASSERT_EQ(frontEnd_.result.delays, std::vector<unsigned>{1500});
+    const Snapshot& s = frontEnd_.result.delayShots[0];
     const std::size_t at = (80 - message.size()) / 2;
-    EXPECT_EQ(s.lastRow.substr(at, message.size()), message);
-    EXPECT_EQ(s.lastRow.substr(0, at), std::string(at, ' '));
-    EXPECT_EQ(s.lastRowAttrs[at], '\x0E');          // yellow on black
+    EXPECT_EQ(s.LastRow().substr(at, message.size()), message);
+    EXPECT_EQ(s.LastRow().substr(0, at), std::string(at, ' '));
+    EXPECT_EQ(s.LastRowAttrs()[at], '\x0E');        // yellow on black
     EXPECT_EQ(Row(view.screenRows, 1, 4), " L: ");  // the bars come back
   }
 };
@@ -233,7 +233,7 @@ TEST_F(SearchTest, SecondOccurrenceOnALineIsNeverFound) {
   EXPECT_EQ(Marked(4), Span(1, 3));  // the first occurrence
   Repeat();
   EXPECT_EQ(search.nextSearchLine, 8);
-  frontEnd_.delays.clear();
+  frontEnd_.result.delays.clear();
   Repeat();
   ExpectFailed("- Repeat (global) search unsuccessful -");
   EXPECT_EQ(search.nextSearchLine, 8);
@@ -244,9 +244,10 @@ TEST_F(SearchTest, EmptyTextScansTheRangeAndFails) {
   Book(Numbered(200));
   NewSearch("");
   // The question was asked, the whole range scanned with its progress.
-  ASSERT_GE(frontEnd_.snapshots.size(), 2u);
-  EXPECT_EQ(frontEnd_.snapshots[1].lastRow.substr(0, 31), " <G>lobal or <L>ocal search? G ");
-  EXPECT_EQ(frontEnd_.scanPolls, 2);  // lines 80 and 160
+  ASSERT_GE(frontEnd_.result.snapshots.size(), 2u);
+  EXPECT_EQ(frontEnd_.result.snapshots[1].LastRow().substr(0, 31),
+            " <G>lobal or <L>ocal search? G ");
+  EXPECT_EQ(frontEnd_.result.polls, 2);  // lines 80 and 160
   ExpectFailed("- Global search unsuccessful -");
   EXPECT_TRUE(search.searchText.Empty());
   EXPECT_TRUE(search.enterRepeats);
@@ -267,7 +268,7 @@ TEST_F(SearchTest, EscAtTheTextLeavesEverything) {
   EXPECT_EQ(search.nextSearchLine, 7);
   EXPECT_EQ(outputRange.outputRangeFirst, 3);
   EXPECT_EQ(outputRange.outputRangeLast, 9);
-  EXPECT_EQ(frontEnd_.scanPolls, 0);
+  EXPECT_EQ(frontEnd_.result.polls, 0);
   EXPECT_EQ(view.topLine, 0);
   EXPECT_EQ(Row(view.screenRows, 1, 4), " L: ");
 }
@@ -294,7 +295,7 @@ TEST_F(SearchTest, EscAtTheQuestionKeepsTextAndRange) {
   EXPECT_EQ(outputRange.outputRangeFirst, 100);
   EXPECT_EQ(outputRange.outputRangeLast, 199);
   EXPECT_EQ(view.topLine, 119);
-  EXPECT_EQ(frontEnd_.scanPolls, 0);
+  EXPECT_EQ(frontEnd_.result.polls, 0);
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
   // A repeat goes from nextSearchLine (0 before the first match, so from the
   // book's start) to the range's last line.
@@ -302,7 +303,7 @@ TEST_F(SearchTest, EscAtTheQuestionKeepsTextAndRange) {
   EXPECT_EQ(search.nextSearchLine, 51);
   Repeat();
   EXPECT_EQ(search.nextSearchLine, 151);
-  frontEnd_.delays.clear();
+  frontEnd_.result.delays.clear();
   Repeat();
   ExpectFailed("- Repeat (local) search unsuccessful -");
 }
@@ -334,12 +335,12 @@ TEST_P(GlobalLocalTest, AnswerKeys) {
   EXPECT_EQ(search.searchGlobal, c.globalOut);
   const std::string question =
       std::string(" <G>lobal or <L>ocal search? ") + (c.globalIn ? "G " : "L ");
-  for (std::size_t i = 7; i < frontEnd_.snapshots.size(); ++i) {
-    const Snapshot& s = frontEnd_.snapshots[i];
-    EXPECT_EQ(s.lastRow.substr(0, question.size()), question);
+  for (std::size_t i = 7; i < frontEnd_.result.snapshots.size(); ++i) {
+    const Snapshot& s = frontEnd_.result.snapshots[i];
+    EXPECT_EQ(s.LastRow().substr(0, question.size()), question);
     EXPECT_TRUE(s.cursorVisible);
     EXPECT_EQ(s.cursorColumn, 30);
-    EXPECT_EQ(s.lastRowAttrs.substr(0, question.size()),
+    EXPECT_EQ(s.LastRowAttrs().substr(0, question.size()),
               std::string(question.size(), static_cast<char>(view.promptAttr)));
   }
   EXPECT_EQ(search.nextSearchLine, 4);
@@ -373,7 +374,7 @@ TEST_F(SearchTest, RepeatAfterSendingTheScreenEndsAtItsLastLine) {
   EXPECT_EQ(outputRange.outputRangeLast, 112);
   Repeat();
   EXPECT_EQ(search.nextSearchLine, 106);
-  frontEnd_.delays.clear();
+  frontEnd_.result.delays.clear();
   Repeat();  // line 130 lies past the screen's last line
   ExpectFailed("- Repeat (global) search unsuccessful -");
   EXPECT_EQ(search.nextSearchLine, 106);
@@ -399,10 +400,10 @@ TEST_F(SearchTest, FirstLineThatIsAMultipleOf80PollsAndShowsZero) {
   view.curLine = 200;
   NewSearch("nowhere", Key('L'));
   // Range 160 to 299: polls at 160 and 240.
-  EXPECT_EQ(frontEnd_.scanPolls, 2);
-  ASSERT_EQ(frontEnd_.pollShots.size(), 2u);
-  EXPECT_EQ(frontEnd_.pollShots[0].lastRow.substr(0, 18), " Searching (    ) ");
-  EXPECT_EQ(frontEnd_.pollShots[1].lastRow.substr(0, 18), " Searching (  0%) ");
+  EXPECT_EQ(frontEnd_.result.polls, 2);
+  ASSERT_EQ(frontEnd_.result.pollShots.size(), 2u);
+  EXPECT_EQ(frontEnd_.result.pollShots[0].LastRow().substr(0, 18), " Searching (    ) ");
+  EXPECT_EQ(frontEnd_.result.pollShots[1].LastRow().substr(0, 18), " Searching (  0%) ");
   ExpectFailed("- Local search unsuccessful -");
 }
 
@@ -414,10 +415,10 @@ TEST_F(SearchTest, EscWaitingOnTheFirstLineStopsANewSearch) {
   view.curLine = 200;
   NewSearch("find me", Key('l'), {{kEscKey, true}});
   EXPECT_TRUE(ScriptUsedUp());
-  EXPECT_EQ(frontEnd_.scanPolls, 1);
+  EXPECT_EQ(frontEnd_.result.polls, 1);
   EXPECT_EQ(view.topLine, 199);
   EXPECT_EQ(search.nextSearchLine, 0);
-  EXPECT_TRUE(frontEnd_.delays.empty());
+  EXPECT_TRUE(frontEnd_.result.delays.empty());
   EXPECT_EQ(Row(view.screenRows, 1, 4), " L: ");
 }
 
@@ -433,7 +434,7 @@ TEST_F(SearchTest, RepeatDoesNotPollOnItsFirstLine) {
   // An Esc waits from the start; the first poll comes at line 240, after
   // the match on line 200.
   Repeat({{kEscKey, true}});
-  EXPECT_EQ(frontEnd_.scanPolls, 0);
+  EXPECT_EQ(frontEnd_.result.polls, 0);
   EXPECT_EQ(search.nextSearchLine, 201);
 }
 
@@ -442,9 +443,9 @@ TEST_F(SearchTest, ProgressRoundsHalvesUp) {
   NewSearch("nowhere");
   // Line 80 of 1 to 200 is (80 - 1) / 200 = 39.5%, shown as 40% (the row
   // is seen at the next poll, line 160).
-  ASSERT_EQ(frontEnd_.pollShots.size(), 2u);
-  EXPECT_EQ(frontEnd_.pollShots[1].lastRow.substr(0, 18), " Searching ( 40%) ");
-  EXPECT_EQ(frontEnd_.pollShots[1].lastRowAttrs.substr(0, 18), std::string(18, '\x1F'));
+  ASSERT_EQ(frontEnd_.result.pollShots.size(), 2u);
+  EXPECT_EQ(frontEnd_.result.pollShots[1].LastRow().substr(0, 18), " Searching ( 40%) ");
+  EXPECT_EQ(frontEnd_.result.pollShots[1].LastRowAttrs().substr(0, 18), std::string(18, '\x1F'));
 }
 
 TEST_F(SearchTest, RepeatBeforeTheRangeShowsNoProgressThere) {
@@ -458,10 +459,10 @@ TEST_F(SearchTest, RepeatBeforeTheRangeShowsNoProgressThere) {
   outputRange.outputRangeLast = 400;
   Repeat();
   // Polls at 160, 240, 320 and 400; each shows what the one before wrote.
-  ASSERT_EQ(frontEnd_.pollShots.size(), 4u);
-  EXPECT_EQ(frontEnd_.pollShots[1].lastRow.substr(0, 18), " Searching (  0%) ");
+  ASSERT_EQ(frontEnd_.result.pollShots.size(), 4u);
+  EXPECT_EQ(frontEnd_.result.pollShots[1].LastRow().substr(0, 18), " Searching (  0%) ");
   // (240 - 200) / 201 is 19.9%.
-  EXPECT_EQ(frontEnd_.pollShots[2].lastRow.substr(0, 18), " Searching ( 20%) ");
+  EXPECT_EQ(frontEnd_.result.pollShots[2].LastRow().substr(0, 18), " Searching ( 20%) ");
   ExpectFailed("- Repeat (global) search unsuccessful -");
 }
 
@@ -475,10 +476,10 @@ TEST_F(SearchTest, EscDuringTheScanStopsAtTheOldPosition) {
   // The first waiting key is dropped, the Esc at the next poll stops.
   NewSearch("target", kEnterKey, {{Key('x'), true}, {kEscKey, true}});
   EXPECT_TRUE(ScriptUsedUp());
-  EXPECT_EQ(frontEnd_.scanPolls, 2);
+  EXPECT_EQ(frontEnd_.result.polls, 2);
   EXPECT_EQ(view.topLine, 9);
   EXPECT_EQ(search.nextSearchLine, 0);
-  EXPECT_TRUE(frontEnd_.delays.empty());
+  EXPECT_TRUE(frontEnd_.result.delays.empty());
   EXPECT_EQ(Row(2, 1, 7), "line 10");
 }
 
@@ -540,7 +541,7 @@ TEST_F(SearchTest, FailureKeepsTheWindowAndClearsTheRunFlags) {
   EXPECT_EQ(view.topLine, 1);
   EXPECT_FALSE(decoder.isRunLine);
   // The message row was cleared in normalAttr first.
-  EXPECT_EQ(frontEnd_.delayShots[0].lastRowAttrs[0], '\x07');
+  EXPECT_EQ(frontEnd_.result.delayShots[0].LastRowAttrs()[0], '\x07');
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Test support for the prompts, output range and search: a fresh virtual PC
 // per test with the console and the screen subsystem initialised, a book
-// built by hand in the blocks' stored layout, a front end that types a key
-// script (one key per idle call, or a key that is waiting when the program
-// polls outside a key read) and records delays and what the last row showed
-// at each key read.
+// built by hand in the blocks' stored layout, and the headless front end
+// playing a key script (one key per wait point, or a key that is waiting
+// when the program polls outside a key read), recording the screen at each
+// key read, each such poll and each delay.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "base/len_string.h"
 #include "pc/console.h"
+#include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
@@ -99,58 +100,8 @@ struct ScriptKey {
   bool atScanPoll;  // pushed when the program asks for a key outside a key read
 };
 
-// What the screen showed when the program waited for a key.
-struct Snapshot {
-  std::string lastRow;
-  std::string lastRowAttrs;  // the attribute bytes of the row
-  int cursorColumn = 0, cursorRow = 0;
-  bool cursorVisible = false;
-};
-
-struct ScriptFrontEnd : pc::FrontEnd {
-  std::vector<ScriptKey> keys;
-  std::size_t next = 0;
-  bool inKeyRead = false;
-  int scanPolls = 0;
-  std::vector<unsigned> delays;
-  std::vector<Snapshot> snapshots;   // at each key read
-  std::vector<Snapshot> pollShots;   // at each poll outside a key read
-  std::vector<Snapshot> delayShots;  // at each delay
-
-  void Idle() override {
-    inKeyRead = true;
-    if (!pc::KeyBufferEmpty()) return;
-    snapshots.push_back(Take());
-    if (next >= keys.size() || keys[next].atScanPoll) throw pc::ScriptEnded{};
-    pc::PushKey(keys[next++].word);
-  }
-  void Poll() override {
-    if (inKeyRead) {
-      inKeyRead = false;
-      return;
-    }
-    ++scanPolls;
-    pollShots.push_back(Take());
-    if (next < keys.size() && keys[next].atScanPoll) pc::PushKey(keys[next++].word);
-  }
-  void Delay(unsigned ms) override {
-    delays.push_back(ms);
-    delayShots.push_back(Take());
-  }
-
-  static Snapshot Take() {
-    const pc::ScreenView v = pc::ViewScreen();
-    Snapshot s;
-    for (int x = 0; x < 80; ++x) {
-      s.lastRow += static_cast<char>(v.cells[(v.rows - 1) * 160 + 2 * x]);
-      s.lastRowAttrs += static_cast<char>(v.cells[(v.rows - 1) * 160 + 2 * x + 1]);
-    }
-    s.cursorColumn = v.cursorColumn;
-    s.cursorRow = v.cursorRow;
-    s.cursorVisible = v.cursorVisible;
-    return s;
-  }
-};
+// What the screen showed at a key read, a poll or a delay.
+using Snapshot = pc::host::Snapshot;
 
 // One line of the hand-built book, as stored bytes.
 using Bytes = std::string;
@@ -229,13 +180,13 @@ class RowPromptTest : public ::testing::Test {
   }
 
   void Script(const std::vector<uint16_t>& keys, const std::vector<ScriptKey>& more = {}) {
-    frontEnd_.keys.clear();
-    for (uint16_t k : keys) frontEnd_.keys.push_back({k, false});
-    for (const ScriptKey& k : more) frontEnd_.keys.push_back(k);
-    frontEnd_.next = 0;
-    pc::SetFrontEnd(&frontEnd_);
+    pc::host::Script script = pc::host::Keys(keys);
+    for (const ScriptKey& k : more)
+      script = script + (k.atScanPoll ? pc::host::AtPoll(k.word) : pc::host::Key(k.word));
+    frontEnd_.recordPolls = true;
+    frontEnd_.Play(script);
   }
-  bool ScriptUsedUp() const { return frontEnd_.next == frontEnd_.keys.size(); }
+  bool ScriptUsedUp() const { return frontEnd_.ScriptUsedUp(); }
 
   static uint8_t Ch(int x, int y) { return Cell(x, y, 0); }
   static uint8_t Attr(int x, int y) { return Cell(x, y, 1); }
@@ -261,7 +212,7 @@ class RowPromptTest : public ::testing::Test {
   std::unique_ptr<BookDescriptor> descriptor_;
   std::unique_ptr<BookText> text_;
   std::unique_ptr<FragmentTable> fragments_;
-  ScriptFrontEnd frontEnd_;
+  pc::host::HeadlessFrontEnd frontEnd_;
 };
 
 inline LenString L(const std::string& s) {

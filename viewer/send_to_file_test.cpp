@@ -82,8 +82,9 @@ TEST_F(SendToFileTest, TheFileHoldsTheRangeLineByLine) {
     EXPECT_TRUE(ScriptUsedUp());
     EXPECT_EQ(HostFile("out.txt"), Sent(c.first, c.last));
     // The status row while the lines go out names the file in capitals.
-    ASSERT_FALSE(frontEnd_.pollShots.empty());
-    EXPECT_EQ(frontEnd_.pollShots.front().lastRow.substr(0, 31), " . . . sending text to OUT.TXT ");
+    ASSERT_FALSE(frontEnd_.result.pollShots.empty());
+    EXPECT_EQ(frontEnd_.result.pollShots.front().LastRow().substr(0, 31),
+              " . . . sending text to OUT.TXT ");
     EXPECT_EQ(BottomRow().substr(0, 4), " L: ");
     EXPECT_EQ(sendToFile.outputFileName, "out.txt");
     EXPECT_FALSE(decoder.isRunLine);
@@ -141,12 +142,13 @@ TEST_F(SendToFileTest, NamesThatCannotBeCreated) {
     Script(keys);
     SendTextToFile();
     EXPECT_TRUE(ScriptUsedUp());
-    const std::vector<Snapshot>& shots = frontEnd_.snapshots;
+    const std::vector<Snapshot>& shots = frontEnd_.result.snapshots;
     ASSERT_GE(shots.size(), 2u);
     const std::string message = std::string("  Cannot create ") + c.typed + ".  Press Esc.  ";
-    EXPECT_EQ(shots.back().lastRow.substr(0, message.size()), message);
+    EXPECT_EQ(shots.back().LastRow().substr(0, message.size()), message);
     const std::string question = " File already exists, Overwrite? (Y/N) Y ";
-    EXPECT_EQ(shots[shots.size() - 2].lastRow.substr(0, question.size()) == question, c.asksFirst);
+    EXPECT_EQ(shots[shots.size() - 2].LastRow().substr(0, question.size()) == question,
+              c.asksFirst);
     EXPECT_EQ(HostFile("locked.txt"), "keep me");
     EXPECT_TRUE(fs::is_directory(Path("adir")));
     EXPECT_FALSE(fs::exists(Path("nodir")));
@@ -176,8 +178,8 @@ TEST_F(SendToFileTest, AFailedWriteEndsWithTheMessageAndKeepsTheFile) {
     Script(Send('W', "full.txt") + std::vector<uint16_t>{kEscKey});
     SendTextToFile();
     EXPECT_TRUE(ScriptUsedUp());
-    ASSERT_FALSE(frontEnd_.snapshots.empty());
-    EXPECT_EQ(frontEnd_.snapshots.back().lastRow.substr(0, 33),
+    ASSERT_FALSE(frontEnd_.result.snapshots.empty());
+    EXPECT_EQ(frontEnd_.result.snapshots.back().LastRow().substr(0, 33),
               "  File write error.  Press Esc.  ");
     ASSERT_TRUE(fs::exists(Path("full.txt")));
     EXPECT_EQ(HostFile("full.txt").size(), c.kept);
@@ -206,7 +208,7 @@ TEST_F(SendToFileTest, EscDuringTheOutputErasesThePartialFile) {
     Script(Send('W', "part.txt"), polled);
     SendTextToFile();
     EXPECT_TRUE(ScriptUsedUp());
-    EXPECT_EQ(frontEnd_.scanPolls, c.linesBeforeEsc);
+    EXPECT_EQ(frontEnd_.result.polls, c.linesBeforeEsc);
     EXPECT_FALSE(fs::exists(Path("part.txt")));
     EXPECT_EQ(HostFile("other.txt"), "untouched");
     EXPECT_EQ(Row(2).substr(0, 7), "Line 1 ");

@@ -1,7 +1,7 @@
 // Test support for the viewer's start-up, key loop, bars, section menu and
 // info window: a book made by hand in the two stored blocks, a fresh virtual
-// PC that carries it, the whole program run on a key script, and the cells
-// of the screen read back from video memory.
+// PC that carries it, the whole program run on a key script played by the
+// headless front end, and the cells of the screen read back from video memory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "base/len_string.h"
 #include "pc/console.h"
+#include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
@@ -106,17 +107,6 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-// Types one key word per idle call; a used-up script ends the run.
-struct KeyScript : pc::FrontEnd {
-  std::vector<uint16_t> keys;
-  std::size_t next = 0;
-  void Idle() override {
-    if (pc::ConsoleKeyAvailable()) return;
-    if (next >= keys.size()) throw pc::ScriptEnded{};
-    pc::PushKey(keys[next++]);
-  }
-};
-
 inline std::vector<uint16_t> Typed(const std::string& text) {
   std::vector<uint16_t> words;
   for (char c : text) words.push_back(keys::KeyWordOf(c));
@@ -189,11 +179,8 @@ class ViewerTest : public ::testing::Test {
     }
   }
 
-  void Script(const std::vector<uint16_t>& keys) {
-    script_.keys = keys;
-    script_.next = 0;
-    pc::SetFrontEnd(&script_);
-  }
+  // One key word at each wait point; a used-up script ends the run.
+  void Script(const std::vector<uint16_t>& keys) { frontEnd_.Play(pc::host::Keys(keys)); }
 
   static Cell At(int x, int y) {
     const uint16_t seg = screen::screenWriter.videoSegment;
@@ -222,7 +209,7 @@ class ViewerTest : public ::testing::Test {
 
   std::unique_ptr<pc::Machine> machine_;
   std::vector<uint8_t> fragments_;
-  KeyScript script_;
+  pc::host::HeadlessFrontEnd frontEnd_;
   bool ended_ = false;
   int exitCode_ = -1;
 };

@@ -34,10 +34,10 @@ TEST_F(PromptsTest, MessageStandsUntilAPlainEsc) {
   EXPECT_EQ(pc::ConsoleCursorColumn(), 5);
   EXPECT_EQ(pc::ConsoleCursorRow(), 3);
   EXPECT_EQ(pc::ConsoleAttribute(), 0x4E);
-  ASSERT_EQ(frontEnd_.snapshots.size(), 5u);
-  for (const Snapshot& s : frontEnd_.snapshots) {
+  ASSERT_EQ(frontEnd_.result.snapshots.size(), 5u);
+  for (const Snapshot& s : frontEnd_.result.snapshots) {
     // Nothing clears the row first: the bar's tail stays behind the text.
-    EXPECT_EQ(s.lastRow, "  Printer not ready.  Press Esc.  " + barTail);
+    EXPECT_EQ(s.LastRow(), "  Printer not ready.  Press Esc.  " + barTail);
     EXPECT_FALSE(s.cursorVisible);
   }
   ExpectBarsBack();
@@ -49,18 +49,18 @@ TEST_F(PromptsTest, LongMessageIsCutTo80Characters) {
   ASSERT_GT(message.size(), 80u);
   Script({kEscKey});
   ShowMessageWaitEsc(L(message));
-  ASSERT_EQ(frontEnd_.snapshots.size(), 1u);
+  ASSERT_EQ(frontEnd_.result.snapshots.size(), 1u);
   // The row shows the two blanks and the message's first 78 characters; the
   // rest of the text lies past the row's end.
-  EXPECT_EQ(frontEnd_.snapshots[0].lastRow, "  " + message.substr(0, 78));
+  EXPECT_EQ(frontEnd_.result.snapshots[0].LastRow(), "  " + message.substr(0, 78));
   ExpectBarsBack();
 }
 
 TEST_F(PromptsTest, MessageCellsUsePromptAttrWhileShown) {
   Script({kEscKey});
   ShowMessageWaitEsc(L("File write error"));
-  ASSERT_EQ(frontEnd_.snapshots.size(), 1u);
-  const std::string& attrs = frontEnd_.snapshots[0].lastRowAttrs;
+  ASSERT_EQ(frontEnd_.result.snapshots.size(), 1u);
+  const std::string& attrs = frontEnd_.result.snapshots[0].LastRowAttrs();
   EXPECT_EQ(attrs.substr(0, 33), std::string(33, static_cast<char>(view.promptAttr)));
   EXPECT_EQ(attrs[33], static_cast<char>(view.barAttr));
   ExpectBarsBack();
@@ -90,13 +90,13 @@ TEST_P(AskYesNoTest, AnswersAndDroppedKeys) {
   // Every key before the last one left the question standing.
   const std::string question =
       std::string(" Pause after each page ? (Y/N) ") + (c.answerIn ? "Y " : "N ");
-  ASSERT_EQ(frontEnd_.snapshots.size(), c.keys.size());
-  for (const Snapshot& s : frontEnd_.snapshots) {
-    EXPECT_EQ(s.lastRow.substr(0, question.size()), question);
+  ASSERT_EQ(frontEnd_.result.snapshots.size(), c.keys.size());
+  for (const Snapshot& s : frontEnd_.result.snapshots) {
+    EXPECT_EQ(s.LastRow().substr(0, question.size()), question);
     EXPECT_TRUE(s.cursorVisible);
     EXPECT_EQ(s.cursorColumn, static_cast<int>(question.size()) - 1);  // on the Y or N
     EXPECT_EQ(s.cursorRow, view.screenRows);
-    EXPECT_EQ(s.lastRowAttrs.substr(0, question.size()),
+    EXPECT_EQ(s.LastRowAttrs().substr(0, question.size()),
               std::string(question.size(), static_cast<char>(view.promptAttr)));
   }
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
@@ -138,11 +138,11 @@ TEST_P(InputLineTest, ResultAndExitKey) {
   EXPECT_TRUE(ScriptUsedUp());
   EXPECT_EQ(ToStd(result), c.result);
   EXPECT_EQ(prompts.promptCancelled, c.exitKey);
-  ASSERT_FALSE(frontEnd_.snapshots.empty());
-  EXPECT_EQ(frontEnd_.snapshots[0].lastRow.substr(0, 18), " Text to find: old");
-  EXPECT_EQ(frontEnd_.snapshots[0].cursorColumn, 19);
+  ASSERT_FALSE(frontEnd_.result.snapshots.empty());
+  EXPECT_EQ(frontEnd_.result.snapshots[0].LastRow().substr(0, 18), " Text to find: old");
+  EXPECT_EQ(frontEnd_.result.snapshots[0].cursorColumn, 19);
   // The prompt stands in white on the background of promptAttr.
-  EXPECT_EQ(frontEnd_.snapshots[0].lastRowAttrs.substr(0, 15),
+  EXPECT_EQ(frontEnd_.result.snapshots[0].LastRowAttrs().substr(0, 15),
             std::string(15, static_cast<char>(screen::ComposeAttr(15, view.promptAttr >> 4))));
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
   EXPECT_EQ(pc::ConsoleCursorColumn(), 1);

@@ -46,6 +46,12 @@ Script Keys(std::initializer_list<uint16_t> keyWords) {
   return s;
 }
 
+Script Keys(const std::vector<uint16_t>& keyWords) {
+  Script s;
+  for (uint16_t k : keyWords) s.steps.push_back(ScriptStep{{k}, false});
+  return s;
+}
+
 Script Keys(std::string_view text) {
   Script s;
   for (uint16_t k : WordsOf(text)) s.steps.push_back(ScriptStep{{k}, false});
@@ -62,6 +68,10 @@ Script TypeAhead(std::string_view text) {
 
 Script CtrlBreak() {
   return Script{{ScriptStep{{}, true}}};
+}
+
+Script AtPoll(uint16_t keyWord) {
+  return Script{{ScriptStep{{keyWord}, false, true}}};
 }
 
 Script Repeat(const Script& script, int times) {
@@ -104,6 +114,18 @@ int Snapshot::FindRow(std::string_view utf8) const {
   return 0;
 }
 
+std::string Snapshot::LastRow() const {
+  std::string out;
+  for (int x = 1; x <= columns; ++x) out += static_cast<char>(Char(x, rows));
+  return out;
+}
+
+std::string Snapshot::LastRowAttrs() const {
+  std::string out;
+  for (int x = 1; x <= columns; ++x) out += static_cast<char>(Attr(x, rows));
+  return out;
+}
+
 std::string Snapshot::Screen() const {
   std::string out;
   for (const std::string& row : text) out += row + "\n";
@@ -139,38 +161,66 @@ Snapshot TakeSnapshot() {
   return s;
 }
 
-// A wait point: the program idles with nothing in the buffer and nothing of
-// the current step left to deliver.
-void HeadlessFrontEnd::Idle() {
+void HeadlessFrontEnd::Play(const Script& steps) {
+  script = steps;
+  nextStep = 0;
+  pending.clear();
+  result = RunResult{};
+  inKeyRead = false;
   pollsSinceIdle = 0;
-  if (!pending.empty()) {
-    TopUp(pending);
-    return;
-  }
-  if (!KeyBufferEmpty()) return;
-  result->snapshots.push_back(TakeSnapshot());
-  if (script == nullptr || nextStep >= script->steps.size()) throw ScriptEnded{};
-  const ScriptStep& step = script->steps[nextStep++];
-  ++result->stepsDelivered;
+  SetFrontEnd(this);
+}
+
+void HeadlessFrontEnd::Deliver(const ScriptStep& step) {
+  ++nextStep;
+  ++result.stepsDelivered;
   if (step.ctrlBreak) RaiseCtrlBreak();
   pending = step.keys;
   TopUp(pending);
 }
 
+// A wait point: the program idles with nothing in the buffer and nothing of
+// the current step left to deliver.
+void HeadlessFrontEnd::Idle() {
+  ++result.idles;
+  pollsSinceIdle = 0;
+  inKeyRead = true;
+  if (!pending.empty()) {
+    TopUp(pending);
+    return;
+  }
+  if (!KeyBufferEmpty()) return;
+  result.snapshots.push_back(TakeSnapshot());
+  if (nextStep >= script.steps.size() || script.steps[nextStep].atPoll) throw ScriptEnded{};
+  Deliver(script.steps[nextStep]);
+}
+
+// The poll that follows an idle call belongs to the same key read; any
+// other is the program looking for a key while it works.
 void HeadlessFrontEnd::Poll() {
   if (!pending.empty()) TopUp(pending);
   if (++pollsSinceIdle > kRunawayPolls) throw ScriptEnded{};
+  if (inKeyRead) {
+    inKeyRead = false;
+    return;
+  }
+  ++result.polls;
+  if (recordPolls) result.pollShots.push_back(TakeSnapshot());
+  if (nextStep < script.steps.size() && script.steps[nextStep].atPoll)
+    Deliver(script.steps[nextStep]);
 }
 
 void HeadlessFrontEnd::Delay(unsigned ms) {
-  result->delayedMs += ms;
+  result.delayedMs += ms;
+  result.delays.push_back(ms);
+  result.delayShots.push_back(TakeSnapshot());
 }
 
 HostChildEnd HeadlessFrontEnd::RunHostChild(const HostChild& child) {
   HostChildRun run;
   run.child = child;
   run.end = RunProcess(child, &run.output);
-  if (result != nullptr) result->hostChildren.push_back(run);
+  result.hostChildren.push_back(run);
   return run.end;
 }
 
@@ -206,12 +256,10 @@ std::unique_ptr<Machine> MakeMachine(const MachineConfig& config) {
   return machine;
 }
 
-RunResult Run(ProgramEntry entry, const Script& script) {
-  RunResult result;
+RunResult Run(const std::function<void()>& entry, const Script& script) {
   HeadlessFrontEnd frontEnd;
-  frontEnd.script = &script;
-  frontEnd.result = &result;
-  SetFrontEnd(&frontEnd);
+  frontEnd.Play(script);
+  RunResult& result = frontEnd.result;
   SetStdOutSink([&result](std::string_view text) { result.stdOut.append(text); });
   try {
     entry();
@@ -225,7 +273,7 @@ RunResult Run(ProgramEntry entry, const Script& script) {
   result.final = TakeSnapshot();
   SetStdOutSink(nullptr);
   SetFrontEnd(nullptr);
-  return result;
+  return std::move(result);
 }
 
 ScenarioRun::~ScenarioRun() {

@@ -2,10 +2,13 @@
 // virtual PC whose keys come from a script; at every point where it waits
 // for a key the harness records the screen (text, attributes, cursor, BIOS
 // state) and hands over the next step; the run ends with the process or
-// when the script is used up.
+// when the script is used up. It is the one key-script runner of the tests:
+// whole runs go through Run, and a test that calls the program's routines
+// itself plays a script with HeadlessFrontEnd::Play.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,10 +25,13 @@ namespace pc::host {
 
 // One step of a key script: the keys delivered together at one wait point
 // (so that a long operation's keyboard poll finds the later ones waiting),
-// or the Ctrl-Break key.
+// or the Ctrl-Break key. A step atPoll is delivered at the program's next
+// keyboard poll outside a key read instead (a long operation's check for
+// Esc); a wait point that comes first ends the run.
 struct ScriptStep {
   std::vector<uint16_t> keys;
   bool ctrlBreak = false;
+  bool atPoll = false;
 };
 
 struct Script {
@@ -35,10 +41,12 @@ struct Script {
 Script operator+(Script a, const Script& b);
 Script Key(uint16_t keyWord);                           // one key at one wait point
 Script Keys(std::initializer_list<uint16_t> keyWords);  // each key at a wait point of its own
+Script Keys(const std::vector<uint16_t>& keyWords);     // each key at a wait point of its own
 Script Keys(std::string_view text);  // typed: each character (UTF-8) at its own wait point
 Script Together(std::initializer_list<uint16_t> keyWords);  // all at one wait point
 Script TypeAhead(std::string_view text);                    // all characters at one wait point
 Script CtrlBreak();                                         // the Ctrl-Break key at one wait point
+Script AtPoll(uint16_t keyWord);  // one key at the next keyboard poll outside a key read
 Script Repeat(const Script& script, int times);
 
 // The screen and the BIOS state at one point of the run.
@@ -64,6 +72,10 @@ struct Snapshot {
   bool Contains(std::string_view utf8) const;  // on any row
   int FindRow(std::string_view utf8) const;    // the first row holding it; 0 none
   std::string Screen() const;                  // all rows, one line each
+  // The last row (the bars' and prompts' row) as code page 437 bytes, and
+  // its attribute bytes.
+  std::string LastRow() const;
+  std::string LastRowAttrs() const;
 };
 
 Snapshot TakeSnapshot();  // of the bound machine
@@ -85,30 +97,47 @@ struct HostChildRun {
 struct RunResult {
   RunEnd end = RunEnd::kReturned;
   uint8_t exitCode = 0;
-  std::vector<Snapshot> snapshots;  // one at every wait point, the last when the script ran out
-  Snapshot final;                   // the screen at the end of the run
-  std::string stdOut;               // what the program wrote to standard output (code page 437)
+  std::vector<Snapshot> snapshots;   // one at every wait point, the last when the script ran out
+  Snapshot final;                    // the screen at the end of the run
+  std::string stdOut;                // what the program wrote to standard output (code page 437)
   std::vector<HostChildRun> hostChildren;  // in the order they ran
-  uint64_t delayedMs = 0;                  // the virtual time the program waited
+  uint64_t delayedMs = 0;            // the virtual time the program waited
+  std::vector<unsigned> delays;      // each of its delays, in milliseconds
+  std::vector<Snapshot> delayShots;  // the screen at each delay
+  std::vector<Snapshot> pollShots;   // the screen at each poll outside a key read, when recorded
   int stepsDelivered = 0;
+  int idles = 0;  // the program's idle calls (INT 28h), a key waiting or not
+  int polls = 0;  // its keyboard polls outside a key read
 
   bool Exited(uint8_t code) const { return end == RunEnd::kExit && exitCode == code; }
   const Snapshot& Last() const { return snapshots.empty() ? final : snapshots.back(); }
 };
 
-// The front end that plays a script. Used by Run; a test may drive it itself.
+// The front end that plays a script. Run installs one for a whole run; a
+// test that calls the program's routines itself plays its script with Play
+// and reads what happened from result.
 struct HeadlessFrontEnd : FrontEnd {
-  const Script* script = nullptr;
+  Script script;
   size_t nextStep = 0;
   std::vector<uint16_t> pending;  // keys of the current step that did not fit the buffer yet
-  RunResult* result = nullptr;
+  RunResult result;
+  bool recordPolls = false;  // a snapshot at every poll outside a key read too
+  bool inKeyRead = false;    // between an idle call and the poll of the same key read
   uint64_t pollsSinceIdle = 0;
+
+  // Starts the script afresh, with an empty result, on the bound machine.
+  void Play(const Script& steps);
+  // Every step delivered and every key of them in the buffer.
+  bool ScriptUsedUp() const { return nextStep >= script.steps.size() && pending.empty(); }
 
   void Idle() override;
   void Poll() override;
   void Delay(unsigned ms) override;
   // Runs the host program with an empty standard input, its output collected.
   HostChildEnd RunHostChild(const HostChild& child) override;
+
+ private:
+  void Deliver(const ScriptStep& step);
 };
 
 // Programs a scenario installs (InstallProgram) to run inside the PC when
@@ -125,7 +154,7 @@ std::unique_ptr<Machine> MakeMachine(const MachineConfig& config = {});
 // Runs entry on the bound machine with the script: standard output is
 // captured, and the end of the process, the script's end and a return all
 // come back as the result. The machine stays bound for inspection.
-RunResult Run(ProgramEntry entry, const Script& script);
+RunResult Run(const std::function<void()>& entry, const Script& script);
 
 // A whole scenario: a machine, the program loaded with its arguments, the run.
 struct Scenario {
