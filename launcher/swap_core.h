@@ -38,6 +38,12 @@ void SwapExitHandler();
 // can be used, else the swap file swapName (empty: EMS only) when its drive
 // has more room than the image. False when nothing is ready.
 bool PrepareSwap(pc::FarPtr saveEnd, const LenString& swapName);
+// Saves the image, runs path with commandTail from the resident part and
+// brings the image back: 0 the program ran, 1 nothing ran, else the DOS
+// error of the run. Once the image is away a failure ends the process:
+// 255 the block cannot grow back, 254 the file cannot be read back, 253 an
+// EMS page cannot be mapped.
+uint16_t RunSwapped(const LenString& path, const LenString& commandTail);
 // Frees the EMS pages, or closes and deletes the swap file; nothing held: nothing.
 void ReleaseSwap();
 
