@@ -5,6 +5,7 @@
 // copy moves words and then the odd last byte.
 
 #include <algorithm>
+#include <cstring>
 
 #include "launcher/resident_block.h"
 #include "launcher/swap_core.h"
@@ -24,14 +25,14 @@ pc::FarPtr ImageAt(uint32_t offset) {
   return {static_cast<uint16_t>(linear >> 4), static_cast<uint16_t>(linear & 15)};
 }
 
-pc::FarPtr At(pc::FarPtr p, uint32_t i) {
-  return {p.segment, static_cast<uint16_t>(p.offset + i)};
-}
-
+// Both ranges lie inside the 1 MiB and their offsets stay below 64 KiB:
+// the words move in the PC's memory as they are.
 void MoveWords(pc::FarPtr from, pc::FarPtr to, uint32_t bytes) {
+  const uint8_t* source = pc::Host(from);
+  uint8_t* target = pc::Host(to);
   uint32_t i = 0;
-  for (; i + 2 <= bytes; i += 2) pc::WriteWord(At(to, i), pc::ReadWord(At(from, i)));
-  if (i < bytes) pc::WriteByte(At(to, i), pc::ReadByte(At(from, i)));
+  for (; i + 2 <= bytes; i += 2) std::memcpy(target + i, source + i, 2);
+  if (i < bytes) target[i] = source[i];
 }
 
 uint8_t EmsCall(uint8_t function, const ResidentBlock& rb, uint16_t logicalPage = 0) {
