@@ -7,6 +7,7 @@
 #include <string>
 
 #include "launcher/program_launcher.h"
+#include "launcher/swap_core.h"
 #include "pc/console.h"
 #include "pc/machine.h"
 #include "pc/process.h"
@@ -40,10 +41,12 @@ void ProgramMain() {
   screen::WindowUnitInit();
   screen::KeyInputUnitInit();
   ViewerUnitInit();
-  launcher::LauncherUnitInit();  // hooks not ready: every run goes without swapping
-  // Swap core: SwapUnitInit (its exit handler), the launcher's hooks bound
-  // (swapRun = RunSwapped, swapPrepare = PrepareSwap, swapRelease =
-  // ReleaseSwap) and useEms = true belong here, with the launcher.
+  launcher::LauncherUnitInit();
+  launcher::SwapUnitInit();  // its exit handler releases a medium still held
+  launcher::launch.swapRun = launcher::RunSwapped;
+  launcher::launch.swapPrepare = launcher::PrepareSwap;
+  launcher::launch.swapRelease = launcher::ReleaseSwap;
+  launcher::swapCore.useEms = true;
   RunViewer();
   pc::ExitProgram(0);
 }

@@ -2,6 +2,8 @@
 // count and display kind, the colour choice and the first screen.
 #include "viewer/startup.h"
 
+#include "launcher/program_launcher.h"
+#include "launcher/swap_core.h"
 #include "pc/bios_data.h"
 #include "screen/cursor_control.h"
 #include "viewer/line_decoder.h"
@@ -216,6 +218,22 @@ TEST_F(StartupTest, ProgramMainEndsWithExitCodeZero) {
   RunProgram(Typed("Q"));
   EXPECT_TRUE(ended_);
   EXPECT_EQ(exitCode_, 0);
+}
+
+// The swap core's exit handler is the last installed, so it runs first; the
+// launcher's hooks lead to the swap core.
+TEST_F(StartupTest, ProgramMainBindsTheSwapCore) {
+  TestBook book;
+  book.Lines(30);
+  Boot(book);
+  launcher::swapCore.useEms = false;
+  RunProgram({});  // the script ends while the viewer waits for a key
+  EXPECT_FALSE(ended_);
+  EXPECT_EQ(pc::GetExitHandler(), &launcher::SwapExitHandler);
+  EXPECT_EQ(launcher::launch.swapPrepare, &launcher::PrepareSwap);
+  EXPECT_EQ(launcher::launch.swapRun, &launcher::RunSwapped);
+  EXPECT_EQ(launcher::launch.swapRelease, &launcher::ReleaseSwap);
+  EXPECT_TRUE(launcher::swapCore.useEms);
 }
 
 TEST_F(StartupTest, ViewerUnitInitResetsEveryViewerModule) {
