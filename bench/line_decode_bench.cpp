@@ -10,7 +10,6 @@
 #include <string>
 
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
@@ -25,7 +24,7 @@ constexpr uint32_t kTextBudget = kTextBytes - 200;  // "nearly full"
 constexpr int kPageLines = 48;                      // the text rows of a 50-row screen
 
 struct BenchBook {
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
   BookDescriptor* info = nullptr;
   BookText* text = nullptr;
   FragmentTable* fragments = nullptr;

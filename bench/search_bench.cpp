@@ -20,7 +20,6 @@
 #include "bench/full_size_book.h"
 #include "pc/console.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
@@ -75,7 +74,7 @@ std::vector<uint8_t> MaxLinesBlocks() {
 // A machine with the screen and the viewer initialised and pointed at the
 // blocks, ready for a repeated search over the whole book.
 struct SearchRig {
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
   std::vector<uint8_t> blocks;
 
   explicit SearchRig(std::vector<uint8_t> b) : blocks(std::move(b)) {

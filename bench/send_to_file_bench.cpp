@@ -16,7 +16,6 @@
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "pc/process.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
@@ -35,7 +34,7 @@ namespace fs = std::filesystem;
 struct SendRig {
   fs::path folder;
   std::vector<uint8_t> blocks;
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
   pc::host::HeadlessFrontEnd frontEnd;
   // The keys of one T at the program's key reads: the whole book, the name
   // as offered, Enter.

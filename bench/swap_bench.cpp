@@ -14,8 +14,8 @@
 #include "launcher/swap_core.h"
 #include "pc/dos_exec.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "pc/process.h"
+#include "pc/test_hooks.h"
 #include "viewer/book_carrier.h"
 
 namespace {
@@ -26,7 +26,7 @@ enum class Swap { kNone, kEms, kFile };
 
 struct Program {
   fs::path driveC;
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
 
   explicit Program(Swap swap) {
     driveC = fs::temp_directory_path() / ("swap_bench_" + std::to_string(static_cast<int>(swap)));
@@ -63,7 +63,7 @@ void RunChild(benchmark::State& state, Swap swap) {
   }
   const auto imageBytes = pc::Linear(pc::HeapTop()) - pc::Linear(pc::Layout().imageStart);
   state.counters["image_bytes"] = static_cast<double>(imageBytes);
-  state.counters["children"] = static_cast<double>(program.machine->exec.childrenRun);
+  state.counters["children"] = static_cast<double>(pc::hooks::ChildrenRun());
 }
 
 void BM_RunWithoutSwap(benchmark::State& state) {

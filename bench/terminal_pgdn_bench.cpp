@@ -12,7 +12,6 @@
 
 #include "pc/host/terminal_display.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ long FileSize(FILE* file) {
 void BM_TerminalPgDnFullPage(benchmark::State& state) {
   pc::MachineConfig config;
   config.rows = kRows;
-  std::unique_ptr<pc::Machine> machine = pc::NewMachine(config);
+  pc::MachinePtr machine = pc::NewMachine(config);
   pc::Bind(machine.get());
   pc::Registers r;
   r.ax = 0x1112;  // the 8x8 font: 50 rows

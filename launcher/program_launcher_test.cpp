@@ -15,6 +15,7 @@
 #include "pc/dos_exec.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/temp_drives_test.h"
+#include "pc/test_hooks.h"
 
 namespace launcher {
 namespace {
@@ -55,7 +56,7 @@ void TestRelease() {
 
 struct LauncherTest : ::testing::Test {
   TempDrives drives;
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
 
   void Start(bool withC, bool withA, char defaultDrive, const std::string& pathDirs = "") {
     pc::Bind(nullptr);
@@ -131,7 +132,7 @@ TEST_F(LauncherTest, AnEmptyNameRunsNothingAndLooksAtNoSwapFile) {
   EXPECT_TRUE(swapLog.prepared.empty());
   EXPECT_TRUE(swapLog.runs.empty());
   EXPECT_EQ(ToStd(launch.swapFileName), "rlswap1.$$$");
-  EXPECT_EQ(pc::M().exec.childrenRun, 0u);
+  EXPECT_EQ(pc::hooks::ChildrenRun(), 0u);
 }
 
 TEST_F(LauncherTest, ExecStatusTellsEachOutcome) {
@@ -239,7 +240,7 @@ TEST_F(LauncherTest, TheStaleTestComparesDayAndMonthEachOnItsOwn) {
       {{2024, 3, 10}, 2024, 3, 8, true},
   };
   for (const Case& c : cases) {
-    pc::M().config.today = c.today;
+    pc::hooks::SetToday(c.today);
     EXPECT_EQ(SwapFileIsStale(packed(c.year, c.month, c.day)), c.stale)
         << c.day << "." << c.month << "." << c.year;
   }

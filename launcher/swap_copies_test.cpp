@@ -7,6 +7,7 @@
 #include "launcher/resident_block.h"
 #include "launcher/swap_test_fixture.h"
 #include "pc/dos.h"
+#include "pc/test_hooks.h"
 
 namespace launcher {
 namespace {
@@ -82,10 +83,10 @@ TEST_F(SwapCopiesTest, EmsPageMapIsAsItWasAroundTheJourneys) {
   EXPECT_EQ(pc::Host({pc::kEmsFrameSegment, 0})[0], 0x42);
   // The journey out that fails at its second page restores the map too.
   Rewind(rb);
-  machine->ems.faults.mapFailsAt = machine->ems.faults.maps + 2;
+  pc::hooks::Ems().mapFailsAt = pc::hooks::Ems().maps + 2;
   EXPECT_FALSE(SwapOutToEms(rb));
   EXPECT_EQ(pc::Host({pc::kEmsFrameSegment, 0})[0], 0x42);
-  EXPECT_FALSE(machine->ems.handles[swapCore.emsHandle].mapSaved);
+  EXPECT_FALSE(pc::hooks::EmsMapSaved(swapCore.emsHandle));
 }
 
 TEST_F(SwapCopiesTest, MediumFailuresAnswerFalse) {
@@ -97,20 +98,20 @@ TEST_F(SwapCopiesTest, MediumFailuresAnswerFalse) {
   };
   const Case cases[] = {
       {"a page not mapped on the way out", 1024, true,
-       [](SwapCopiesTest& t, ResidentBlock&) { t.machine->ems.faults.mapFailsAt = 3; }},
+       [](SwapCopiesTest&, ResidentBlock&) { pc::hooks::Ems().mapFailsAt = 3; }},
       {"a page not mapped on the way in", 1024, false,
-       [](SwapCopiesTest& t, ResidentBlock&) {
-         t.machine->ems.faults.mapFailsAt = t.machine->ems.faults.maps + 3;
+       [](SwapCopiesTest&, ResidentBlock&) {
+         pc::hooks::Ems().mapFailsAt = pc::hooks::Ems().maps + 3;
        }},
       {"a full disk", 0, true,
-       [](SwapCopiesTest& t, ResidentBlock&) { t.machine->dos.faults.diskFullAtWrite = 2; }},
+       [](SwapCopiesTest&, ResidentBlock&) { pc::hooks::Dos().diskFullAtWrite = 2; }},
       {"the swap file not positioned on the way out", 0, true,
        [](SwapCopiesTest&, ResidentBlock& rb) { pc::dos::Close(rb.swapFileHandle.Get()); }},
       {"the swap file not positioned on the way in", 0, false,
        [](SwapCopiesTest&, ResidentBlock& rb) { pc::dos::Close(rb.swapFileHandle.Get()); }},
       {"a read fault", 0, false,
-       [](SwapCopiesTest& t, ResidentBlock&) {
-         t.machine->dos.faults.readFaultAtRead = t.machine->dos.faults.diskReads + 2;
+       [](SwapCopiesTest&, ResidentBlock&) {
+         pc::hooks::Dos().readFaultAtRead = pc::hooks::Dos().diskReads + 2;
        }},
       {"a swap file cut short", 0, false,
        [](SwapCopiesTest& t, ResidentBlock&) {

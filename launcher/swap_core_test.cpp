@@ -9,6 +9,7 @@
 #include "launcher/resident_block.h"
 #include "launcher/swap_test_fixture.h"
 #include "pc/dos.h"
+#include "pc/test_hooks.h"
 
 namespace launcher {
 namespace {
@@ -85,8 +86,8 @@ TEST_F(SwapCoreTest, SwapFileWhenEmsCannotBeUsed) {
   for (const Case& c : cases) {
     Build(c.emsKilobytes);
     swapCore.useEms = c.useEms;
-    machine->ems.faults.refuseAllocation = c.refuse;
-    machine->ems.faults.noPageFrame = c.noFrame;
+    pc::hooks::Ems().refuseAllocation = c.refuse;
+    pc::hooks::Ems().noPageFrame = c.noFrame;
     ASSERT_TRUE(PrepareSwap(ImageEnd(16385), kSwapName)) << c.why;
     EXPECT_FALSE(swapCore.emsHeld) << c.why;
     EXPECT_TRUE(swapCore.fileHeld) << c.why;
@@ -113,7 +114,7 @@ TEST_F(SwapCoreTest, FileNeedsMoreFreeSpaceThanTheImage) {
   };
   for (const Case c :
        {Case{kImage, false}, Case{kImage - 512, false}, Case{0, false}, Case{kImage + 512, true}}) {
-    machine->dos.drives[2].freeBytes = c.freeBytes;
+    pc::hooks::SetDriveFreeBytes(2, c.freeBytes);
     EXPECT_EQ(DriveFreeBytes(3), c.freeBytes);
     EXPECT_EQ(PrepareSwap(ImageEnd(kImage), kSwapName), c.ready) << c.freeBytes;
     EXPECT_EQ(swapCore.fileHeld, c.ready);
@@ -141,16 +142,16 @@ TEST_F(SwapCoreTest, NameWithoutDriveChecksTheCurrentDrive) {
   ASSERT_TRUE(pc::LoadProgram(pc::ProgramImage{}, {}));
   SwapUnitInit();
   EXPECT_EQ(CurrentDriveLetter(), 'A');
-  machine->dos.drives[2].freeBytes = int64_t{1} << 30;
-  machine->dos.drives[0].freeBytes = 1024;
+  pc::hooks::SetDriveFreeBytes(2, int64_t{1} << 30);
+  pc::hooks::SetDriveFreeBytes(0, 1024);
   EXPECT_FALSE(PrepareSwap(ImageEnd(4096), MakeLen("rlswap1.$$$")));
   EXPECT_FALSE(fs::exists(floppy / "rlswap1.$$$"));
-  machine->dos.drives[0].freeBytes = 8192;
+  pc::hooks::SetDriveFreeBytes(0, 8192);
   EXPECT_TRUE(PrepareSwap(ImageEnd(4096), MakeLen("rlswap1.$$$")));
   EXPECT_TRUE(fs::exists(floppy / "rlswap1.$$$"));
   ReleaseSwap();
   // A drive letter in either case names that drive.
-  machine->dos.drives[0].freeBytes = 0;
+  pc::hooks::SetDriveFreeBytes(0, 0);
   EXPECT_TRUE(PrepareSwap(ImageEnd(4096), MakeLen("c:\\rlswap1.$$$")));
   EXPECT_TRUE(fs::exists(driveC / "rlswap1.$$$"));
   ReleaseSwap();

@@ -11,6 +11,7 @@
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
 #include "pc/memory_arena.h"
+#include "pc/test_hooks.h"
 
 namespace launcher {
 namespace {
@@ -134,8 +135,8 @@ TEST_F(SwapRunTest, FailuresBeforeTheShrinkRunNothingAndLeaveTheImage) {
   };
   const Case cases[] = {
       {"nothing held", 1024, [](SwapRunTest&) { ReleaseSwap(); }},
-      {"a page not mapped", 1024, [](SwapRunTest& t) { t.machine->ems.faults.mapFailsAt = 4; }},
-      {"the disk full", 0, [](SwapRunTest& t) { t.machine->dos.faults.diskFullAtWrite = 3; }},
+      {"a page not mapped", 1024, [](SwapRunTest&) { pc::hooks::Ems().mapFailsAt = 4; }},
+      {"the disk full", 0, [](SwapRunTest&) { pc::hooks::Dos().diskFullAtWrite = 3; }},
       {"the block not shrunk", 1024,
        [](SwapRunTest&) {
          pc::WriteByte({pc::kFirstMcbSegment, 0}, 'X');
@@ -181,12 +182,9 @@ TEST_F(SwapRunTest, ImageThatCannotComeBackEndsTheProcess) {
       {"a child that stays resident", 1024, [](SwapRunTest&) { StayResident(); }, 255},
       {"a child that stays resident", 0, [](SwapRunTest&) { StayResident(); }, 255},
       {"a page not mapped on the way in", 1024,
-       [](SwapRunTest& t) { t.machine->ems.faults.mapFailsAt = t.machine->ems.faults.maps + 2; },
-       253},
+       [](SwapRunTest&) { pc::hooks::Ems().mapFailsAt = pc::hooks::Ems().maps + 2; }, 253},
       {"a read fault", 0,
-       [](SwapRunTest& t) {
-         t.machine->dos.faults.readFaultAtRead = t.machine->dos.faults.diskReads + 1;
-       },
+       [](SwapRunTest&) { pc::hooks::Dos().readFaultAtRead = pc::hooks::Dos().diskReads + 1; },
        254},
       {"a swap file cut short", 0,
        [](SwapRunTest& t) { fs::resize_file(t.driveC / "rlswap1.$$$", 32768 * 2 + 1); }, 254},

@@ -13,13 +13,12 @@
 
 #include "launcher/swap_core.h"
 #include "pc/ems.h"
-#include "pc/machine_state.h"
 #include "pc/process.h"
 
 namespace launcher {
 
 struct SwapFixture : ::testing::Test {
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
   std::filesystem::path driveC;
   std::vector<uint8_t> blocks = std::vector<uint8_t>(book_sizes::kBlockBytes);
 

@@ -17,7 +17,7 @@ namespace pc {
 namespace {
 
 struct ConsoleTest : ::testing::Test {
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
   host::HeadlessFrontEnd frontEnd;  // one key word (or Ctrl-Break) at each wait point
   void Start(Adapter adapter = Adapter::kVgaColour) {
     MachineConfig config;

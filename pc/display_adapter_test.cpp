@@ -14,7 +14,7 @@ namespace pc {
 namespace {
 
 struct Fixture {
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
   explicit Fixture(Adapter adapter, int rows = 25) {
     MachineConfig config;
     config.adapter = adapter;

@@ -65,7 +65,7 @@ struct RecordingFrontEnd : FrontEnd {
 
 struct DosExecTest : ::testing::Test {
   TempDrives drives;
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
 
   void SetUp() override {
     TempDrives::Write(drives.C("KID.COM"), "program");

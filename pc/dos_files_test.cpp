@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 struct DosFilesTest : ::testing::Test {
   fs::path root;
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
 
   void SetUp() override {
     char pattern[] = "/tmp/bookview-dos-XXXXXX";

@@ -14,7 +14,7 @@ namespace pc {
 namespace {
 
 struct FreeSpaceTest : ::testing::Test {
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
 
   void SetUp() override {
     MachineConfig config;

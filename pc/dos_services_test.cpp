@@ -38,7 +38,7 @@ std::string ReadText(FarPtr at, size_t count) {
 
 struct DosServicesTest : ::testing::Test {
   TempDrives drives;
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
 
   void Start(bool withC, bool withA, char defaultDrive) {
     Bind(nullptr);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pc/dos.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -51,18 +52,6 @@ struct ExtraAttributes {
   bool used = false;
   std::string hostPath;
   uint8_t bits = 0;  // hidden, system and archive
-};
-
-// Faults a test can switch on.
-struct DosFaults {
-  // Counting from 1, the disk-file write of this number and every later one
-  // writes nothing, as on a full disk; 0: off.
-  uint32_t diskFullAtWrite = 0;
-  uint32_t diskWrites = 0;  // disk-file writes so far
-  // Counting from 1, the disk-file read of this number and every later one
-  // fails with a read fault, as a bad sector does; 0: off.
-  uint32_t readFaultAtRead = 0;
-  uint32_t diskReads = 0;  // disk-file reads so far
 };
 
 struct DosState {

@@ -16,7 +16,7 @@ namespace pc {
 namespace {
 
 struct EmsTest : ::testing::Test {
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
 
   void Build(unsigned kilobytes) {
     MachineConfig config;

@@ -16,7 +16,7 @@ namespace pc {
 namespace {
 
 struct LoaderTest : ::testing::Test {
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
   std::vector<uint8_t> blocks =
       std::vector<uint8_t>(book_sizes::kDescriptorBytes + book_sizes::kTextBytes);
   std::vector<uint8_t> fragments = std::vector<uint8_t>(book_sizes::kFragmentTableBytes);

@@ -18,8 +18,12 @@ Current current;
 
 }  // namespace
 
-std::unique_ptr<Machine> NewMachine(const MachineConfig& config) {
-  auto m = std::make_unique<Machine>();
+void MachineDeleter::operator()(Machine* machine) const {
+  delete machine;
+}
+
+MachinePtr NewMachine(const MachineConfig& config) {
+  MachinePtr m(new Machine());
   m->config = config;
   Machine* previous = current.machine;
   current.machine = m.get();

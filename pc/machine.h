@@ -89,7 +89,13 @@ struct MachineConfig {
 
 struct Machine;  // defined in pc/machine_state.h
 
-std::unique_ptr<Machine> NewMachine(const MachineConfig& config);
+// A machine owned by its maker; what it holds is the machine's own (pc/machine_state.h).
+struct MachineDeleter {
+  void operator()(Machine* machine) const;
+};
+using MachinePtr = std::unique_ptr<Machine, MachineDeleter>;
+
+MachinePtr NewMachine(const MachineConfig& config);
 // The machine that the program's routines act on.
 void Bind(Machine* machine);
 Machine& M();

@@ -26,7 +26,7 @@ constexpr uint8_t kReady = 0x90;
 
 struct PrinterTest : ::testing::Test {
   fs::path folder;
-  std::unique_ptr<Machine> machine;
+  MachinePtr machine;
 
   void SetUp() override {
     char pattern[] = "/tmp/bookview-printer-XXXXXX";

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "pc/machine_state.h"
+#include "pc/machine.h"
 #include "pc/process.h"
 
 namespace pc::testing {
@@ -83,7 +83,7 @@ struct TempDrives {
 };
 
 // A machine built from config, bound, with an empty program loaded.
-inline std::unique_ptr<Machine> LoadedMachine(const MachineConfig& config) {
+inline MachinePtr LoadedMachine(const MachineConfig& config) {
   auto machine = NewMachine(config);
   Bind(machine.get());
   EXPECT_TRUE(LoadProgram(ProgramImage{}, {}));

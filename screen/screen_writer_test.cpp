@@ -5,6 +5,7 @@
 #include "screen/screen_writer.h"
 
 #include "pc/bios_data.h"
+#include "pc/test_hooks.h"
 #include "screen/test_machine.h"
 
 namespace screen {
@@ -370,11 +371,11 @@ TEST_P(AdapterTest, ClassColourAndSegment) {
   EXPECT_EQ(screenWriter.retraceWait, c.retraceWait);
   EXPECT_EQ(GetVideoMode(), c.segment == pc::kMonoVideoSegment ? 7 : 3);
   // Writes land in the chosen segment, waiting only where the display needs it.
-  const uint8_t reads = pc::M().display.statusReads;
+  const uint8_t reads = pc::hooks::StatusPortReads();
   WriteStrAttr(1, 1, 0x1F, L("m"));
   EXPECT_EQ(pc::ReadByte({c.segment, 0}), 'm');
   EXPECT_EQ(pc::ReadByte({c.segment, 1}), 0x1F);
-  EXPECT_EQ(pc::M().display.statusReads != reads, c.retraceWait);
+  EXPECT_EQ(pc::hooks::StatusPortReads() != reads, c.retraceWait);
   EXPECT_TRUE(pc::InterruptsEnabled());
 }
 
@@ -442,15 +443,15 @@ TEST_F(ScreenWriterTest, BrightBackgroundsPerDisplayKind) {
     SCOPED_TRACE(static_cast<int>(c.adapter) * 10 + c.kind);
     Boot(c.adapter);
     ASSERT_TRUE(pc::ViewScreen().blinkEnabled);
-    const uint8_t modeControl = pc::M().display.cgaModeControl;
+    const uint8_t modeControl = pc::hooks::CgaModeControl();
     BrightBackgroundOn(c.kind);
     EXPECT_EQ(pc::ViewScreen().blinkEnabled, !c.switches);
     if (c.kind == 2) {
-      EXPECT_EQ(pc::M().display.cgaModeControl, 0x09);
+      EXPECT_EQ(pc::hooks::CgaModeControl(), 0x09);
     }
     BrightBackgroundOff(c.kind);
     EXPECT_TRUE(pc::ViewScreen().blinkEnabled);
-    EXPECT_EQ(pc::M().display.cgaModeControl, c.kind == 2 ? 0x29 : modeControl);
+    EXPECT_EQ(pc::hooks::CgaModeControl(), c.kind == 2 ? 0x29 : modeControl);
   }
 }
 
@@ -466,10 +467,10 @@ TEST_F(ScreenWriterTest, RetraceWaitOnlyOnCga) {
     ASSERT_EQ(screenWriter.retraceWait, c.waits);
     // Each writer on its own: the read counter is a byte and could come round.
     const auto readsPort = [](auto write) {
-      const uint8_t reads = pc::M().display.statusReads;
+      const uint8_t reads = pc::hooks::StatusPortReads();
       write();
       EXPECT_TRUE(pc::InterruptsEnabled());
-      return pc::M().display.statusReads != reads;
+      return pc::hooks::StatusPortReads() != reads;
     };
     EXPECT_EQ(readsPort([] { WriteStrAttr(1, 1, 0x1F, L("abc")); }), c.waits);
     EXPECT_EQ(readsPort([] { WriteChars(1, 2, L("de")); }), c.waits);
@@ -532,9 +533,9 @@ TEST_F(ScreenWriterTest, WaitForRetraceStepsThroughTheStatusBits) {
   Boot(pc::Adapter::kCga);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phase);
-    pc::M().display.statusReads = c.phase;
+    pc::hooks::SetStatusPortReads(c.phase);
     WaitForRetrace();
-    EXPECT_EQ(pc::M().display.statusReads, c.phase + c.reads);
+    EXPECT_EQ(pc::hooks::StatusPortReads(), c.phase + c.reads);
     EXPECT_FALSE(pc::InterruptsEnabled());
     pc::EnableInterrupts();
   }
@@ -542,10 +543,10 @@ TEST_F(ScreenWriterTest, WaitForRetraceStepsThroughTheStatusBits) {
 
 TEST_F(ScreenWriterTest, WaitForRetraceEndsWithInterruptsOffUntilTheAccess) {
   Boot(pc::Adapter::kCga);
-  const uint8_t reads = pc::M().display.statusReads;
+  const uint8_t reads = pc::hooks::StatusPortReads();
   WaitForRetrace();
   EXPECT_FALSE(pc::InterruptsEnabled());
-  EXPECT_NE(pc::M().display.statusReads, reads);
+  EXPECT_NE(pc::hooks::StatusPortReads(), reads);
   pc::EnableInterrupts();
 }
 

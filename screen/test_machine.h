@@ -16,8 +16,8 @@
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "pc/process.h"
+#include "pc/test_hooks.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
@@ -119,7 +119,7 @@ class ScreenTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<pc::Machine> machine_;
+  pc::MachinePtr machine_;
   pc::host::HeadlessFrontEnd frontEnd_;
 };
 
@@ -128,15 +128,15 @@ class ScreenTest : public ::testing::Test {
 // the cycle's phase 0); on any other the action reads no port and leaves
 // the interrupt flag as it found it (here: disabled).
 inline void ExpectRetraceWaits(void (*action)(), int cells) {
-  pc::M().display.statusReads = 0;
+  pc::hooks::SetStatusPortReads(0);
   if (screenWriter.retraceWait) {
     action();
-    EXPECT_EQ(pc::M().display.statusReads, 2 * cells);
+    EXPECT_EQ(pc::hooks::StatusPortReads(), 2 * cells);
     EXPECT_TRUE(pc::InterruptsEnabled());
   } else {
     pc::DisableInterrupts();
     action();
-    EXPECT_EQ(pc::M().display.statusReads, 0);
+    EXPECT_EQ(pc::hooks::StatusPortReads(), 0);
     EXPECT_FALSE(pc::InterruptsEnabled());
     pc::EnableInterrupts();
   }

@@ -3,6 +3,7 @@
 // the exhausted heap, the fills and cell reads, and the retrace path.
 #include "screen/window_stack.h"
 
+#include "pc/test_hooks.h"
 #include "screen/test_machine.h"
 
 namespace screen {
@@ -297,10 +298,10 @@ TEST_F(WindowStackTest, RetracePathOnCgaOnly) {
     const bool cga = adapter == pc::Adapter::kCga;
     const Snapshot before = Take();
     const auto readsPort = [](auto action) {
-      const uint8_t reads = pc::M().display.statusReads;
+      const uint8_t reads = pc::hooks::StatusPortReads();
       action();
       EXPECT_TRUE(pc::InterruptsEnabled());
-      return pc::M().display.statusReads != reads;
+      return pc::hooks::StatusPortReads() != reads;
     };
     EXPECT_EQ(readsPort([] { EXPECT_TRUE(PushWindow(20, 10, 22, 11, 15, 1, 1)); }), cga);
     EXPECT_EQ(readsPort([] { CloseWindow(); }), cga);

@@ -16,7 +16,6 @@
 #include "pc/console.h"
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
-#include "pc/machine_state.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/book_model.h"
 #include "viewer/book_carrier.h"

@@ -12,7 +12,6 @@
 
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
-#include "pc/machine_state.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/book_model.h"
 #include "viewer/book_carrier.h"

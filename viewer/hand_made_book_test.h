@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
@@ -73,7 +72,7 @@ class HandMadeBook {
     return n;
   }
 
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
   BookDescriptor* info = nullptr;
   BookText* text = nullptr;
   FragmentTable* fragments = nullptr;

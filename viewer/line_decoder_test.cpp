@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "pc/process.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
@@ -43,7 +42,7 @@ constexpr uint8_t kProbeChar = 0xB1;
 constexpr uint8_t kProbeAttr = 0x5A;
 
 struct Machines {
-  std::unique_ptr<pc::Machine> rows25, rows50;
+  pc::MachinePtr rows25, rows50;
 };
 
 Machines& TheMachines() {

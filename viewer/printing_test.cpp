@@ -9,6 +9,7 @@
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/dos_state.h"
+#include "pc/test_hooks.h"
 #include "viewer/output_test_book.h"
 #include "viewer/send_to_file.h"
 
@@ -299,7 +300,7 @@ TEST_F(PrintingTest, TheReadyBitsOfTheStatus) {
                         {0x98, false}, {0xB0, false}, {0x10, false}, {0x80, false},
                         {0x00, false}, {0xFF, false}, {0x18, false}};
   for (const Case& c : cases) {
-    machine_->printer.faults.status = c.status;
+    pc::hooks::Printer().status = c.status;
     EXPECT_EQ(PrinterReady(), c.ready) << std::hex << c.status;
   }
 }
@@ -309,7 +310,7 @@ TEST_F(PrintingTest, TheReadyBitsOfTheStatus) {
 // nothing more sent after the failed write.
 TEST_F(PrintingTest, APrinterThatIsNotReady) {
   Load(NumberedLines(3));
-  machine_->printer.faults.status = 0x08;
+  pc::hooks::Printer().status = 0x08;
   const unsigned bells = pc::ConsoleBellCount();
   Print({Key('E'), kEnterKey, kEscKey});
   EXPECT_EQ(pc::ConsoleBellCount(), bells + 1);
@@ -321,8 +322,8 @@ TEST_F(PrintingTest, APrinterThatIsNotReady) {
 
   // The page-length command, the header (its number line and six line
   // ends) and three characters are taken, the twelfth write is not.
-  machine_->printer.faults.status = -1;
-  machine_->printer.faults.failAtWrite = 12;
+  pc::hooks::Printer().status = -1;
+  pc::hooks::Printer().failAtWrite = 12;
   frontEnd_.result.snapshots.clear();
   Print(Keys() + std::vector<uint16_t>{kEnterKey, kEscKey});
   EXPECT_EQ(Printed(), DotMatrixLength(66) + Header(1) + "Lin");

@@ -20,7 +20,6 @@
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "pc/process.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
@@ -208,7 +207,7 @@ class RowPromptTest : public ::testing::Test {
   }
   static std::string BottomBarText() { return std::string(" L: ") + std::string(10, ' '); }
 
-  std::unique_ptr<pc::Machine> machine_;
+  pc::MachinePtr machine_;
   std::unique_ptr<BookDescriptor> descriptor_;
   std::unique_ptr<BookText> text_;
   std::unique_ptr<FragmentTable> fragments_;

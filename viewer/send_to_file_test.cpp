@@ -10,6 +10,7 @@
 
 #include "pc/dos.h"
 #include "pc/dos_state.h"
+#include "pc/test_hooks.h"
 #include "viewer/output_test_book.h"
 
 namespace viewer::output_testing {
@@ -100,7 +101,7 @@ TEST_F(SendToFileTest, DiskFilesGetWholeBuffersDevicesEveryWrite) {
   const std::string file = HostFile("big.txt");
   ASSERT_GT(file.size(), 4 * 1024u);
   EXPECT_EQ(file.substr(0, 12), CrLf(2) + "Line 1" + CrLf());
-  EXPECT_EQ(machine_->dos.faults.diskWrites, (file.size() + 1023) / 1024);
+  EXPECT_EQ(pc::hooks::Dos().diskWrites, (file.size() + 1023) / 1024);
 
   Load(NumberedLines(500));
   ShowLine(1);
@@ -111,8 +112,8 @@ TEST_F(SendToFileTest, DiskFilesGetWholeBuffersDevicesEveryWrite) {
   for (int n = 1; n <= 23; ++n) expected += "Line " + std::to_string(n) + CrLf();
   EXPECT_EQ(Printed(), expected);
   // Two empty lines, then each character and each line end.
-  EXPECT_EQ(machine_->printer.faults.writes, 2u + 23u + expected.size() - 4 - 2 * 23);
-  EXPECT_EQ(machine_->dos.faults.diskWrites, 0u);
+  EXPECT_EQ(pc::hooks::Printer().writes, 2u + 23u + expected.size() - 4 - 2 * 23);
+  EXPECT_EQ(pc::hooks::Dos().diskWrites, 0u);
 }
 
 // Names that cannot be created: the message names the file as typed; a
@@ -174,7 +175,7 @@ TEST_F(SendToFileTest, AFailedWriteEndsWithTheMessageAndKeepsTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Load(NumberedLines(c.lines));
-    machine_->dos.faults.diskFullAtWrite = c.failingWrite;
+    pc::hooks::Dos().diskFullAtWrite = c.failingWrite;
     Script(Send('W', "full.txt") + std::vector<uint16_t>{kEscKey});
     SendTextToFile();
     EXPECT_TRUE(ScriptUsedUp());
@@ -239,7 +240,7 @@ TEST_F(SendToFileTest, QuestionsLeftWithoutAChange) {
     EXPECT_TRUE(ScriptUsedUp());
     EXPECT_EQ(HostFile("out.txt"), "old");
     EXPECT_EQ(sendToFile.outputFileName, "OUT.TXT");
-    EXPECT_EQ(machine_->dos.faults.diskWrites, 0u);
+    EXPECT_EQ(pc::hooks::Dos().diskWrites, 0u);
     EXPECT_EQ(BottomRow().substr(0, 4), " L: ");
   }
 }

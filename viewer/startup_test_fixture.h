@@ -17,7 +17,6 @@
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "pc/process.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
@@ -207,7 +206,7 @@ class ViewerTest : public ::testing::Test {
   // The first line of the window as the page shows it ("Line 17" -> 17).
   static std::string TopText() { return Text(1, 12, 2); }
 
-  std::unique_ptr<pc::Machine> machine_;
+  pc::MachinePtr machine_;
   std::vector<uint8_t> fragments_;
   pc::host::HeadlessFrontEnd frontEnd_;
   bool ended_ = false;

@@ -250,7 +250,7 @@ InProcessProgram ProgramNeedingMoreMemory(const std::string& fileName) {
   return {fileName, 0xFFFF, 0, nullptr};
 }
 
-std::unique_ptr<Machine> MakeMachine(const MachineConfig& config) {
+MachinePtr MakeMachine(const MachineConfig& config) {
   auto machine = NewMachine(config);
   Bind(machine.get());
   return machine;

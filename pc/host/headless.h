@@ -97,14 +97,14 @@ struct HostChildRun {
 struct RunResult {
   RunEnd end = RunEnd::kReturned;
   uint8_t exitCode = 0;
-  std::vector<Snapshot> snapshots;   // one at every wait point, the last when the script ran out
-  Snapshot final;                    // the screen at the end of the run
-  std::string stdOut;                // what the program wrote to standard output (code page 437)
+  std::vector<Snapshot> snapshots;  // one at every wait point, the last when the script ran out
+  Snapshot final;                   // the screen at the end of the run
+  std::string stdOut;               // what the program wrote to standard output (code page 437)
   std::vector<HostChildRun> hostChildren;  // in the order they ran
-  uint64_t delayedMs = 0;            // the virtual time the program waited
-  std::vector<unsigned> delays;      // each of its delays, in milliseconds
-  std::vector<Snapshot> delayShots;  // the screen at each delay
-  std::vector<Snapshot> pollShots;   // the screen at each poll outside a key read, when recorded
+  uint64_t delayedMs = 0;                  // the virtual time the program waited
+  std::vector<unsigned> delays;            // each of its delays, in milliseconds
+  std::vector<Snapshot> delayShots;        // the screen at each delay
+  std::vector<Snapshot> pollShots;  // the screen at each poll outside a key read, when recorded
   int stepsDelivered = 0;
   int idles = 0;  // the program's idle calls (INT 28h), a key waiting or not
   int polls = 0;  // its keyboard polls outside a key read
@@ -149,7 +149,7 @@ InProcessProgram ProgramFailingWith(const std::string& fileName, uint16_t error)
 InProcessProgram ProgramNeedingMoreMemory(const std::string& fileName);
 
 // A new machine built from config, bound as the current one.
-std::unique_ptr<Machine> MakeMachine(const MachineConfig& config = {});
+MachinePtr MakeMachine(const MachineConfig& config = {});
 
 // Runs entry on the bound machine with the script: standard output is
 // captured, and the end of the process, the script's end and a return all
@@ -164,7 +164,7 @@ struct Scenario {
 };
 
 struct ScenarioRun {
-  std::unique_ptr<Machine> machine;  // bound while the ScenarioRun lives
+  MachinePtr machine;  // bound while the ScenarioRun lives
   bool loaded = false;
   RunResult result;
 

@@ -141,7 +141,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   }
   ChooseUtf8Locale();
 
-  std::unique_ptr<Machine> machine = NewMachine(config);
+  MachinePtr machine = NewMachine(config);
   Bind(machine.get());
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

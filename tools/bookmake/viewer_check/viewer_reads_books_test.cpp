@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "pc/machine.h"
-#include "pc/machine_state.h"
 #include "screen/screen_writer.h"
 #include "tools/bookmake/block_builder.h"
 #include "viewer/book_carrier.h"
