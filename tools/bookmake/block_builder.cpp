@@ -1,11 +1,17 @@
 // Block building: checks the book against every limit of the stored layout,
 // then lays out the descriptor fields at their offsets and the encoded lines
-// back to back, each ended by a CR.
+// back to back, each ended by a CR, and refuses blocks that would hold a
+// carrier tag. The limit watch holds a source's lines to the same limits
+// while the source is still being read.
 #include "tools/bookmake/block_builder.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "base/len_string.h"
 #include "tools/bookmake/line_encoder.h"
 #include "viewer/book_blocks.h"
 #include "viewer/colour_schemes.h"
@@ -13,6 +19,10 @@
 namespace bookmake {
 
 namespace {
+
+// The most of a line that the screen, the printer and a file can show: one
+// text of 255 characters, the left margin included.
+constexpr int kMaxLineColumns = LenString::kMax;
 
 bool Refuse(Problem& problem, int sourceLine, const std::string& message) {
   problem.sourceLine = sourceLine;
@@ -70,17 +80,19 @@ bool CheckSections(const Book& book, Problem& problem) {
                   "more than 140 sections");
   int previous = 0;
   for (const Section& s : book.sections) {
+    const std::string quoted = std::string("section \"").append(s.name).append("\"");
     if (s.name.size() > viewer::kNameChars)
       return Refuse(problem, s.sourceLine, Over("section name", viewer::kNameChars, s.name.size()));
+    // The menu trims trailing blanks: a blank name would be an entry no one sees.
+    if (s.name.find_first_not_of(' ') == std::string::npos)
+      return Refuse(problem, s.sourceLine, "a section needs a name that is not blank");
     if (s.firstLine < 2 || s.firstLine <= previous)
-      return Refuse(problem, s.sourceLine,
-                    "section \"" + s.name + "\" does not follow its mark line");
+      return Refuse(problem, s.sourceLine, quoted + " does not follow its mark line");
     if (s.firstLine > static_cast<int>(book.lines.size()))
-      return Refuse(problem, s.sourceLine, "section \"" + s.name + "\" holds no lines");
+      return Refuse(problem, s.sourceLine, quoted + " holds no lines");
     const BookLine& mark = book.lines[s.firstLine - 2];
     if (mark.kind != LineKind::kPlain || mark.text != "~")
-      return Refuse(problem, s.sourceLine,
-                    "section \"" + s.name + "\" does not follow its mark line");
+      return Refuse(problem, s.sourceLine, quoted + " does not follow its mark line");
     previous = s.firstLine;
   }
   return true;
@@ -97,7 +109,94 @@ void PutWord(uint8_t* at, uint16_t v) {
   at[1] = v >> 8;
 }
 
+// The columns a line that is not a run line takes with the left margin on
+// the screen, in print and in a file: its text form but for the section
+// marks, which never take a column.
+int ColumnsWithMargin(const BookLine& line, int leftMargin) {
+  return leftMargin + TextFormLength(line) -
+         static_cast<int>(std::count(line.text.begin(), line.text.end(), '~'));
+}
+
+// The source line that wrote the descriptor byte at offset: a title, banner,
+// section name or credit slot; 0 for the other fields.
+int DescriptorSourceLine(const Book& book, std::size_t offset) {
+  using viewer::BookDescriptor;
+  const auto inSlots = [offset](std::size_t first, std::size_t slotBytes, std::size_t count) {
+    return offset >= first && offset < first + slotBytes * count ? (offset - first) / slotBytes
+                                                                 : count;
+  };
+  if (inSlots(offsetof(BookDescriptor, title), sizeof(BookDescriptor::title), 1) == 0)
+    return book.titleSourceLine;
+  std::size_t i = inSlots(offsetof(BookDescriptor, bannerLines),
+                          sizeof(BookDescriptor::bannerLines[0]), book.bannerLines.size());
+  if (i < book.bannerLines.size()) return SourceLineOf(book.bannerSourceLines, i);
+  i = inSlots(offsetof(BookDescriptor, sectionNames), sizeof(BookDescriptor::sectionNames[0]),
+              book.sections.size());
+  if (i < book.sections.size()) return book.sections[i].sourceLine;
+  i = inSlots(offsetof(BookDescriptor, creditLines), sizeof(BookDescriptor::creditLines[0]),
+              book.creditLines.size());
+  if (i < book.creditLines.size()) return SourceLineOf(book.creditSourceLines, i);
+  return 0;
+}
+
+// A carrier tag inside the blocks would be found in place of the real one,
+// or beside it, by whatever looks for the book in the program: refused,
+// naming the source line that wrote its first byte (lineStarts: where each
+// line begins in the text block).
+bool CheckNoCarrierTag(const Book& book, const std::vector<uint8_t>& blocks,
+                       const std::vector<std::size_t>& lineStarts, Problem& problem) {
+  const struct {
+    const char* tag;
+    const char* name;
+  } tags[] = {{viewer::kBookBlocksTag, "the book carrier tag"},
+              {viewer::kFragmentsTag, "the fragment table tag"}};
+  for (const auto& t : tags) {
+    const std::string_view tag(t.tag, viewer::kTagBytes);
+    const auto at = std::search(blocks.begin(), blocks.end(), tag.begin(), tag.end(),
+                                [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+    if (at == blocks.end()) continue;
+    const std::size_t offset = static_cast<std::size_t>(at - blocks.begin());
+    int line = 0;
+    if (offset < viewer::kDescriptorBytes) {
+      line = DescriptorSourceLine(book, offset);
+    } else {
+      const std::size_t inText = offset - viewer::kDescriptorBytes;
+      const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), inText);
+      if (next != lineStarts.begin()) line = book.lines[next - lineStarts.begin() - 1].sourceLine;
+    }
+    return Refuse(problem, line,
+                  std::string("the book would hold ")
+                      .append(t.name)
+                      .append(", which only the program may hold"));
+  }
+  return true;
+}
+
 }  // namespace
+
+bool CheckNewLines(LimitWatch& watch, const Book& book, const uint8_t* table, Problem& problem) {
+  std::string bytes;
+  for (; watch.linesChecked < book.lines.size(); ++watch.linesChecked) {
+    const BookLine& line = book.lines[watch.linesChecked];
+    if (watch.linesChecked >= viewer::kMaxLines)
+      return Refuse(problem, line.sourceLine, "more than 16800 lines");
+    // What the line can store does not hang on the book's settings.
+    if (!EncodeLine(line, true, table, bytes, problem)) return false;
+    watch.packedBytes += bytes.size() + 1;
+    if (watch.packedBytes > viewer::kTextBytes && watch.packedOverLine == 0)
+      watch.packedOverLine = line.sourceLine;
+    if (!EncodeLine(line, false, table, bytes, problem)) return false;
+    watch.unpackedBytes += bytes.size() + 1;
+    if (watch.unpackedBytes > viewer::kTextBytes && watch.unpackedOverLine == 0)
+      watch.unpackedOverLine = line.sourceLine;
+    // Too much text whichever way the book ends up packed: named as the
+    // settings read so far have it.
+    if (watch.packedOverLine != 0 && watch.unpackedOverLine != 0)
+      return Refuse(problem, book.packed ? watch.packedOverLine : watch.unpackedOverLine,
+                    "text over 64512 bytes");
+  }
+  return true;
+}
 
 bool BuildBlocks(const Book& book, const uint8_t* table, std::vector<uint8_t>& blocks,
                  Problem& problem) {
@@ -114,11 +213,23 @@ bool BuildBlocks(const Book& book, const uint8_t* table, std::vector<uint8_t>& b
   uint8_t* t = out.data() + viewer::kDescriptorBytes;
   std::size_t used = 0;
   std::string bytes;
+  std::vector<std::size_t> lineStarts;
+  lineStarts.reserve(book.lines.size());
   for (std::size_t n = 0; n < book.lines.size(); ++n) {
     const BookLine& line = book.lines[n];
     if (!EncodeLine(line, book.packed, table, bytes, problem)) return false;
+    const bool runLine = line.kind == LineKind::kAttrRun || line.kind == LineKind::kCharRun;
+    const int columns = runLine ? 0 : ColumnsWithMargin(line, book.leftMargin);
+    if (columns > kMaxLineColumns)
+      return Refuse(problem, line.sourceLine,
+                    std::string("line over 255 columns with the left margin of ")
+                        .append(std::to_string(book.leftMargin))
+                        .append(" (")
+                        .append(std::to_string(columns))
+                        .append(")"));
     if (used + bytes.size() + 1 > viewer::kTextBytes)
       return Refuse(problem, line.sourceLine, "text over 64512 bytes");
+    lineStarts.push_back(used);
     PutWord(d + 0x09A8 + 2 * n, static_cast<uint16_t>(used));
     std::memcpy(t + used, bytes.data(), bytes.size());
     used += bytes.size();
@@ -150,6 +261,7 @@ bool BuildBlocks(const Book& book, const uint8_t* table, std::vector<uint8_t>& b
     PutSlot(d + 0x8E03 + 59 * i, book.creditLines[i]);
   d[0x9051] = static_cast<uint8_t>(book.outputOptions);
   std::memset(d + 0x9052, 0, 14);
+  if (!CheckNoCarrierTag(book, out, lineStarts, problem)) return false;
   blocks.swap(out);
   return true;
 }

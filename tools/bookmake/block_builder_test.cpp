@@ -319,6 +319,35 @@ TEST(BlockBuilderTest, EveryLimitIsRefusedWithItsMessageAndLine) {
   }
 }
 
+// A tag may form where one field ends and the next begins: the last section
+// name ends with the tag's text and the line count that follows it, 2573,
+// is stored as CR LF.
+TEST(BlockBuilderTest, BlocksThatWouldHoldACarrierTagAreRefusedNamingTheSourceLine) {
+  Book book;
+  for (int k = 1; k <= 55; ++k) {
+    AddSection(book, "s", 2 * k);
+    AddPlainLine(book, "x", 2 * k + 1);
+  }
+  AddSection(book, std::string(26, 's') + "@@BOOKBLOCKS@@", 200);
+  while (book.lines.size() < 0x0A0D) AddPlainLine(book, "x", 300);
+  std::vector<uint8_t> blocks;
+  Problem problem;
+  EXPECT_FALSE(BuildBlocks(book, Table(), blocks, problem));
+  EXPECT_EQ(Describe(problem),
+            "line 200: the book would hold the book carrier tag, which only the program may hold");
+  EXPECT_TRUE(blocks.empty());
+  book.lines.pop_back();
+  ASSERT_TRUE(BuildBlocks(book, Table(), blocks, problem)) << Describe(problem);
+
+  // A title given in code may hold a CR.
+  Book titled;
+  SetTitle(titled, "@@FRAGMENTS@@@\r\n", 7);
+  AddPlainLine(titled, "x");
+  EXPECT_FALSE(BuildBlocks(titled, Table(), blocks, problem));
+  EXPECT_EQ(problem.sourceLine, 7);
+  EXPECT_NE(problem.message.find("fragment table tag"), std::string::npos);
+}
+
 TEST(BlockBuilderTest, ABookExactlyAtEveryLimitIsAccepted) {
   std::string longLine(200, 'x');
   std::string source = ".title " + std::string(30, 't') + "\n" +

@@ -2,6 +2,8 @@
 // lines, remembering the source line of each for the limit messages.
 #include "tools/bookmake/book_model.h"
 
+#include "base/visible_text.h"
+
 namespace bookmake {
 
 namespace {
@@ -66,9 +68,11 @@ void AddCharRunLine(Book& book, const std::vector<Run>& runs, int sourceLine) {
 std::string Describe(const Problem& problem) {
   std::string out = problem.file;
   if (problem.sourceLine > 0)
-    out += (out.empty() ? "line " : ":") + std::to_string(problem.sourceLine);
+    out.append(out.empty() ? "line " : ":").append(std::to_string(problem.sourceLine));
   if (!out.empty()) out += ": ";
-  return out + problem.message;
+  // File names and messages may quote the source's bytes: no control byte
+  // reaches the terminal.
+  return VisibleText(out + problem.message);
 }
 
 }  // namespace bookmake

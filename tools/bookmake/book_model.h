@@ -64,7 +64,8 @@ struct Problem {
   std::string message;
 };
 
-// The problem as one line: "file:line: message" (parts that are unknown left out).
+// The problem as one line: "file:line: message" (parts that are unknown left
+// out), bytes below 32 and byte 127 shown as \xHH.
 std::string Describe(const Problem& problem);
 
 // Building a book in code; sourceLine 0 means "the book line's own number".

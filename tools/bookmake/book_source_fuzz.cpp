@@ -1,7 +1,9 @@
 // Fuzz target for what bookmake reads from outside: any book source is either
 // refused with a message or becomes two blocks of the exact size whose line
 // table stays inside the text block and ends every line with a CR, and whose
-// text lines never begin the way a run line does.
+// text lines never begin the way a run line does, and which hold neither
+// carrier tag.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/source_parser.h"
+#include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -23,6 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   if (blocks.size() != book_sizes::kBlockBytes) std::abort();
+  for (const char* tag : {viewer::kBookBlocksTag, viewer::kFragmentsTag})
+    if (std::search(blocks.begin(), blocks.end(), tag, tag + viewer::kTagBytes) != blocks.end())
+      std::abort();
   unsigned lineCount = blocks[0x09A6] | (blocks[0x09A7] << 8);
   if (lineCount != book.lines.size()) std::abort();
   for (unsigned n = 1; n <= lineCount; ++n) {

@@ -26,15 +26,19 @@ int CountTag(const std::vector<uint8_t>& bytes, std::string_view tag, std::size_
 bool LocateCarrier(const std::vector<uint8_t>& exe, CarrierPlace& place, Problem& problem);
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, Problem& problem);
-// Writes bytes to path through a temporary file in the same folder and a
-// rename; the new file gets the permissions of permissionsFrom.
+// Writes bytes to path through a fresh temporary file beside it (created
+// exclusively, never through a link, removed on every refusal) and a rename.
+// A link at path is written through: the file it names is replaced. An
+// existing file that is not a plain file, or that the user may not write,
+// is refused. The new file gets the mode bits of permissionsFrom.
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
                          const std::string& permissionsFrom, Problem& problem);
 
-// The whole job of bookmake: reads the source and the target, builds the
-// blocks against the target's own fragment table and writes target with the
-// new blocks to output (which may be target itself). Nothing is written
-// when anything is refused.
+// The whole job of bookmake: reads the target and then the source (as a
+// stream, refused at its first line past a limit), builds the blocks against
+// the target's own fragment table and writes target with the new blocks to
+// output (which may be target itself, but never the source). Nothing is
+// written when anything is refused.
 bool MakeBook(const std::string& sourcePath, const std::string& targetPath,
               const std::string& outputPath, Problem& problem);
 

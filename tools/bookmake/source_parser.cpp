@@ -1,6 +1,7 @@
-// Parsing of the book source, line by line: a trailing CR is dropped (so
-// CR LF sources read alike), "." in column 1 starts a directive, anything
-// else is a plain line whose escapes become the bytes the layout knows.
+// Parsing of the book source, line by line: a byte-order mark before the
+// first line is skipped, a trailing CR is dropped (so CR LF sources read
+// alike), "." in column 1 starts a directive, anything else is a plain line
+// whose escapes become the bytes the layout knows.
 #include "tools/bookmake/source_parser.h"
 
 #include <string>
@@ -12,6 +13,9 @@
 namespace bookmake {
 
 namespace {
+
+// What some editors write before the first line of a UTF-8 text.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool Fail(Problem& problem, int line, const std::string& message) {
   problem.sourceLine = line;
@@ -26,11 +30,14 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The bytes of a text with its escapes resolved.
+// The bytes of a text with its escapes resolved. A CR cannot stand in any
+// text, raw or escaped: it ends a line of the book.
 bool Unescape(std::string_view in, int line, std::string& out, Problem& problem) {
   out.clear();
   for (std::size_t i = 0; i < in.size(); ++i) {
     char c = in[i];
+    if (c == static_cast<char>(viewer::kCR))
+      return Fail(problem, line, "a text cannot hold byte 13 (a CR ends the line)");
     if (c != '\\') {
       out.push_back(c);
       continue;
@@ -149,8 +156,9 @@ bool ParseRuns(std::string_view args, int line, bool withAttr, std::vector<Run>&
     for (std::size_t k = 0; k < width; ++k)
       if (!ParseNumber(fields[i + k], 255, v[k]))
         return Fail(problem, line,
-                    std::string("\"").append(fields[i + k]) +
-                        "\" is not a number 0..255 or a quoted character");
+                    std::string("\"")
+                        .append(fields[i + k])
+                        .append("\" is not a number 0..255 or a quoted character"));
     Run run;
     if (withAttr) {
       run.attr = static_cast<uint8_t>(v[0]);
@@ -244,11 +252,30 @@ bool ParseDirective(std::string_view name, std::string_view args, int line, Book
     return true;
   }
   return Fail(problem, line,
-              "unknown directive ." + std::string(name) +
-                  " (write \\. for a text line that begins with a full stop)");
+              std::string("unknown directive .")
+                  .append(name)
+                  .append(" (write \\. for a text line that begins with a full stop)"));
 }
 
 }  // namespace
+
+bool ParseSourceLine(std::string_view text, int line, Book& book, Problem& problem) {
+  if (line == 1 && text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  if (text.substr(0, 2) == ".#") return true;  // a comment
+  if (!text.empty() && text[0] == '.') {
+    std::size_t blank = text.find(' ');
+    std::string_view name =
+        text.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
+    std::string_view args =
+        blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    return ParseDirective(name, args, line, book, problem);
+  }
+  std::string bytes;
+  if (!Unescape(text, line, bytes, problem)) return false;
+  AddPlainLine(book, bytes, line);
+  return true;
+}
 
 bool ParseSource(std::string_view source, Book& book, Problem& problem) {
   book = Book{};
@@ -257,23 +284,8 @@ bool ParseSource(std::string_view source, Book& book, Problem& problem) {
   while (pos < source.size()) {
     std::size_t end = source.find('\n', pos);
     if (end == std::string_view::npos) end = source.size();
-    std::string_view text = source.substr(pos, end - pos);
+    if (!ParseSourceLine(source.substr(pos, end - pos), ++line, book, problem)) return false;
     pos = end + 1;
-    ++line;
-    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (text.substr(0, 2) == ".#") continue;  // a comment
-    if (!text.empty() && text[0] == '.') {
-      std::size_t blank = text.find(' ');
-      std::string_view name =
-          text.substr(1, blank == std::string_view::npos ? std::string_view::npos : blank - 1);
-      std::string_view args =
-          blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
-      if (!ParseDirective(name, args, line, book, problem)) return false;
-      continue;
-    }
-    std::string bytes;
-    if (!Unescape(text, line, bytes, problem)) return false;
-    AddPlainLine(book, bytes, line);
   }
   return true;
 }

@@ -14,4 +14,9 @@ namespace bookmake {
 // problem (source line and what is wrong) at the first line it cannot take.
 bool ParseSource(std::string_view source, Book& book, Problem& problem);
 
+// Reads source line number line (1-based; its text without the LF) into
+// book: a setting, a section, a book line, or nothing for a comment. False
+// with the problem when the line cannot be taken.
+bool ParseSourceLine(std::string_view text, int line, Book& book, Problem& problem);
+
 }  // namespace bookmake
