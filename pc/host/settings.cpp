@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/visible_text.h"
+
 extern char** environ;
 
 namespace pc::host {
@@ -39,8 +41,14 @@ bool Find(const std::vector<std::string>& environment, const std::string& name,
   return false;
 }
 
+// The message for a bad value; the value's control bytes are shown as \xHH,
+// so that it cannot act on the terminal that shows the message.
 std::string Bad(const std::string& name, const std::string& value, const std::string& valid) {
-  return name + ": bad value \"" + value + "\"; " + valid;
+  return std::string(name)
+      .append(": bad value \"")
+      .append(VisibleText(value))
+      .append("\"; ")
+      .append(valid);
 }
 
 bool ParseDisplay(const std::string& value, Adapter* adapter) {

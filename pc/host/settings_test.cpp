@@ -81,6 +81,10 @@ TEST(HostSettings, BadValuesNameTheSettingAndItsValues) {
       {"BOOKVIEW_DRIVE_C=relative/dir",
        "BOOKVIEW_DRIVE_C: bad value \"relative/dir\"; use the absolute path of an existing "
        "directory"},
+      {"BOOKVIEW_DISPLAY=\x1B[2J\x7F\n",
+       "BOOKVIEW_DISPLAY: bad value \"\\x1B[2J\\x7F\\x0A\"; use vga, vga-mono, ega, ega-mono, cga, "
+       "mda, "
+       "mcga or mcga-mono"},
       {"BOOKVIEW_DRIVE_C=/no/such/directory/here",
        "BOOKVIEW_DRIVE_C: bad value \"/no/such/directory/here\"; use the absolute path of an "
        "existing directory"},

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/visible_text.h"
 #include "pc/console.h"
 #include "pc/host/settings.h"
 #include "pc/host/terminal_display.h"
@@ -119,10 +120,11 @@ void CloseTerminal(FILE* out) {
   if (out != stdout) std::fclose(out);
 }
 
+// The program's name for its messages, its control bytes shown as \xHH.
 std::string ProgramName(const char* argv0) {
   std::string name = argv0 != nullptr ? argv0 : "bookview";
   const auto slash = name.rfind('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
+  return VisibleText(slash == std::string::npos ? name : name.substr(slash + 1));
 }
 
 }  // namespace
@@ -158,7 +160,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
     RemoveSignalHandlers();
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "%s: cannot use the terminal type \"%s\"\n", name.c_str(),
-                 term ? term : "");
+                 VisibleText(term ? term : "").c_str());
     Bind(nullptr);
     CloseTerminal(out);
     return 1;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 
 #include "pc/host/cp437.h"
@@ -20,6 +21,13 @@ namespace pc::host {
 namespace {
 
 constexpr int kEscapeDelayMs = 50;
+constexpr uint8_t kNoticeAttr = 0x70;  // black on light grey
+
+// xterm's private mode 1036 (metaSendsEscape): Alt sends ESC before the key
+// instead of setting the eighth bit. Its value is saved before it is set and
+// restored at the end (XTSAVE, XTRESTORE); other terminals ignore all three.
+constexpr char kAltSendsEscapeOn[] = "\033[?1036s\033[?1036h";
+constexpr char kAltSendsEscapeBack[] = "\033[?1036r";
 
 struct DisplayState {
   SCREEN* screen = nullptr;
@@ -28,22 +36,30 @@ struct DisplayState {
   TerminalKeyCodes keyCodes;
   ScreenShadow shadow;
   bool changed[ScreenShadow::kMaxRows * ScreenShadow::kMaxColumns] = {};
-  int cursorMode = -1;      // what curs_set was last given
-  bool clearFirst = false;  // the next presentation clears the terminal first
+  int cursorMode = -1;           // what curs_set was last given
+  bool clearFirst = false;       // the next presentation clears the terminal first
+  bool alternateScreen = false;  // the terminal keeps the shell's screen aside
 };
 DisplayState display;
 
+// The terminal's string for a capability; nullptr when it has none.
+const char* Capability(const char* capability) {
+  const char* sequence = tigetstr(capability);
+  if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1) || *sequence == '\0')
+    return nullptr;
+  return sequence;
+}
+
 // The key code ncurses gave an extended capability of this terminal, 0 if none.
 int ExtendedKeyCode(const char* capability) {
-  const char* sequence = tigetstr(capability);
-  if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) return 0;
+  const char* sequence = Capability(capability);
+  if (sequence == nullptr) return 0;
   const int code = key_defined(sequence);
   return code > 0 ? code : 0;
 }
 
 void AppendCapability(std::string& out, const char* capability) {
-  const char* sequence = tigetstr(capability);
-  if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) out += sequence;
+  if (const char* sequence = Capability(capability)) out += sequence;
 }
 
 void SetUpColours() {
@@ -81,6 +97,35 @@ void DrawCell(int row, int column, uint8_t ch, uint8_t attr, bool mono, bool bli
   mvwadd_wchnstr(stdscr, row, column, &cell, 1);
 }
 
+// A capability's string as the terminal takes it: without the delays
+// ("$<5>") that only the library's own output would turn into waits.
+std::string WithoutDelays(const char* sequence) {
+  std::string out;
+  for (const char* p = sequence; *p != '\0'; ++p) {
+    const char* end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
+    if (end != nullptr) {
+      p = end;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// The notice on row of a terminal too small for the PC's screen: the size it
+// needs, black on light grey across the row. It is the front end's own; the
+// PC's screen never holds it.
+void DrawSizeNotice(int row, int columns, const ScreenView& view) {
+  char text[96];
+  std::snprintf(text, sizeof text, "Terminal too small: %d columns and %d rows needed",
+                view.columns, view.rows);
+  const int length = static_cast<int>(std::strlen(text));
+  for (int c = 0; c < columns; ++c) {
+    const uint8_t ch = c < length ? static_cast<uint8_t>(text[c]) : ' ';
+    DrawCell(row, c, ch, kNoticeAttr, false, false);
+  }
+}
+
 bool RowIsBlank(const ScreenView& view, int row) {
   const uint8_t* cells = view.cells + static_cast<std::ptrdiff_t>(row) * view.columns * 2;
   for (int c = 0; c < view.columns; ++c) {
@@ -113,9 +158,17 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
     RestoreDisarm();
     return false;
   }
+  set_term(screen);
+  // A terminal that cannot place the cursor (dumb, say) cannot show a screen.
+  if (Capability("cup") == nullptr) {
+    endwin();
+    delscreen(screen);
+    RestoreDisarm();
+    return false;
+  }
   display.screen = screen;
   display.out = out;
-  set_term(screen);
+  display.alternateScreen = Capability("smcup") != nullptr;
   raw();
   noecho();
   nonl();
@@ -136,7 +189,10 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   AppendCapability(restore, "cnorm");
   AppendCapability(restore, "rmkx");
   AppendCapability(restore, "rmcup");
+  restore += kAltSendsEscapeBack;
   RestoreSetSequence(restore.c_str());
+  std::fputs(kAltSendsEscapeOn, out);
+  std::fflush(out);
   return true;
 }
 
@@ -153,7 +209,10 @@ void DisplayPresent(const ScreenView& view) {
   if (display.screen == nullptr || view.cells == nullptr) return;
   int lines = 0, columns = 0;
   getmaxyx(stdscr, lines, columns);
-  const int shownRows = std::min(lines, view.rows);
+  // A terminal smaller than the PC's screen shows the part that fits, above
+  // a notice of its own on its last row.
+  const bool tooSmall = lines < view.rows || columns < view.columns;
+  const int shownRows = std::max(0, std::min(tooSmall ? lines - 1 : lines, view.rows));
   const int shownColumns = std::min(columns, view.columns);
   if (display.clearFirst) {
     werase(stdscr);
@@ -176,6 +235,7 @@ void DisplayPresent(const ScreenView& view) {
       }
     }
   }
+  if (tooSmall) DrawSizeNotice(lines - 1, columns, view);
   // The hardware cursor: where the BIOS cursor stands, hidden with its shape
   // or when it stands beyond what the terminal shows.
   const int row = view.cursorRow - 1, column = view.cursorColumn - 1;
@@ -237,6 +297,13 @@ void DisplayEnd(const ScreenView& lastScreen) {
   curs_set(1);
   endwin();
   RestoreDisarm();
+  std::fputs(kAltSendsEscapeBack, display.out);
+  // Without an alternate screen the program's screen stays where the shell
+  // goes on: cleared first, as the PC's screen was before the console text.
+  if (!display.alternateScreen) {
+    if (const char* clear = Capability("clear"))
+      std::fputs(WithoutDelays(clear).c_str(), display.out);
+  }
   const std::string text = ConsoleTextOf(lastScreen);
   std::fwrite(text.data(), 1, text.size(), display.out);
   std::fflush(display.out);

@@ -1,7 +1,8 @@
 # bookview itself on the terminal front end in tmux at 80x25: the default
 # book's menu, a made book's page and its keys (PgDn, Ctrl-PgDn, Ctrl-PgUp,
-# Shift-F1, Ctrl-Right, Ctrl-Left, Alt-C, the quit question), a resized
-# terminal, 50 rows, and every end with the terminal given back.
+# Shift-F1, Ctrl-Right, Ctrl-Left, Alt-C, the quit question), a terminal
+# smaller than the screen (with its notice) and a resized one, 50 rows, and
+# every end with the terminal given back.
 . "$(dirname "$0")/lib.sh"
 e2e_need_binary "${BOOKVIEW:-}"
 e2e_need_binary "${BOOKMAKE:-}"
@@ -65,12 +66,16 @@ for _ in $(seq 1 40); do
 done
 [ "$(e2e_capture_colours | sed -n 1p)" != "$before" ] || e2e_fail "Alt-C did not change the colours"
 
-# --- A smaller terminal shows the top left part; grown again, all of it.
+# --- A smaller terminal shows the top left part and, on its last row, the
+# size it needs; grown again, all of it without the notice.
+notice="Terminal too small: 80 columns and 25 rows needed"
 e2e_tmux resize-window -t e2e -x 50 -y 15
-e2e_wait_for "line 013 of the test book"
-e2e_capture | grep -qF "line 014" && e2e_fail "a 15-row terminal shows row 16"
+e2e_wait_row 15 "$notice"
+e2e_expect_row 14 "line 012 of the test book"
+e2e_capture | grep -qF "line 013" && e2e_fail "a 15-row terminal shows row 15 under its notice"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_for "$(bottom_bar 23 11)"
+e2e_capture | grep -qF "$notice" && e2e_fail "the notice stayed on a terminal large enough"
 
 # --- The quit question: Esc asks, Esc answers no, Y ends.
 e2e_keys Escape
@@ -84,6 +89,23 @@ e2e_wait_exit
 e2e_expect_code 0
 e2e_expect_terminal_restored
 e2e_capture | grep -qF "line 001" && e2e_fail "the page stayed on the terminal"
+e2e_stop
+
+# --- Opened on a 60x20 terminal: the top left part, the bottom bar left out,
+# the notice on the last row; at 80x25 the whole screen without it.
+E2E_SIZE=60x20 e2e_start "$view"
+e2e_wait_row 20 "$notice"
+e2e_expect_row 1 "Test book                               §-Only"
+e2e_expect_row 19 "line 017 of the test book"
+e2e_capture | grep -qF " L: " && e2e_fail "the bottom bar shows on a 20-row terminal"
+e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_wait_row 25 "$(bottom_bar 23 11)"
+e2e_expect_row 24 "line 022 of the test book"
+e2e_capture | grep -qF "$notice" && e2e_fail "the notice stayed on an 80x25 terminal"
+e2e_keys q
+e2e_wait_exit
+e2e_expect_code 0
+e2e_expect_terminal_restored
 e2e_stop
 
 # --- Q in the main loop.
@@ -103,9 +125,11 @@ e2e_expect_terminal_restored
 e2e_wait_for "Valid colours 0..18"
 e2e_stop
 
-# --- 50 rows on a 25-row terminal: the top part; grown to 50 rows, all of it.
+# --- 50 rows on a 25-row terminal: the top part and the notice; grown to 50
+# rows, all of it.
 E2E_ENV="BOOKVIEW_ROWS=50" e2e_start "$view"
-e2e_wait_for "line 023"
+e2e_wait_row 25 "Terminal too small: 80 columns and 50 rows needed"
+e2e_expect_row 24 "line 022 of the test book"
 e2e_capture | grep -qF " L: " && e2e_fail "the bottom bar of row 50 shown on 25 rows"
 e2e_tmux resize-window -t e2e -x 80 -y 50
 e2e_wait_for "$(bottom_bar 48 24)"

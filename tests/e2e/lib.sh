@@ -64,7 +64,8 @@ e2e_need_binary() {
 
 # Starts the command in a shell in the pane at 80x25 under C.UTF-8. The shell
 # keeps the terminal's modes before and after, and the command's exit code.
-# Extra environment for the command: E2E_ENV="NAME=value ..." before the call.
+# Extra environment for the command: E2E_ENV="NAME=value ..." before the call;
+# another size of the pane: E2E_SIZE="60x20".
 e2e_start() {
   local cmd="" arg
   for arg in "$@"; do cmd+=" $(printf '%q' "$arg")"; done
@@ -77,7 +78,8 @@ stty -g >stty.after
 printf '%s\n' '[e2e ended]'
 exec sleep 100000
 RUN
-  e2e_tmux new-session -d -s e2e -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=tmux-256color \
+  local size=${E2E_SIZE:-80x25}
+  e2e_tmux new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" -e LANG=C.UTF-8 -e TERM=tmux-256color \
     "bash --norc --noprofile $(printf '%q' "$E2E_DIR/run.sh")"
 }
 

@@ -29,4 +29,11 @@ expect_bad BOOKVIEW_ROWS=24 "$rows"
 expect_bad BOOKVIEW_EMS_KB=lots 'use a number of KiB from 0 (no EMS) to 32768'
 expect_bad BOOKVIEW_DRIVE_C=relative 'use the absolute path of an existing directory'
 expect_bad BOOKVIEW_PRINTER=/no/such/folder/lpt1.out 'use a file or device in a directory that exists'
+
+# A value holding terminal commands is shown with its control bytes as \xHH.
+code=0
+env BOOKVIEW_DISPLAY=$'\e[2J\e]0;x\a' "$BOOKVIEW" </dev/null >"$work/out" 2>"$work/err" || code=$?
+[ "$code" = 2 ] || fail "control bytes in a value: exit code $code, not 2"
+want='BOOKVIEW_DISPLAY: bad value "\x1B[2J\x1B]0;x\x07"; '"$displays"
+[ "$(cat "$work/err")" = "$want" ] || fail "control bytes in a value: said '$(cat -v "$work/err")', not '$want'"
 echo "PASS [$name]"

@@ -80,22 +80,27 @@ e2e_keys d
 e2e_wait_for "key 2064 #5"
 e2e_wait_for "delayed"
 
-# --- A smaller terminal shows the top left part; grown again, everything.
+# --- A smaller terminal shows the top left part above its notice (cut to
+# the terminal's width); grown again, everything.
 e2e_tmux resize-window -t e2e -x 40 -y 12
 e2e_wait_for "terminal probe"
-e2e_wait_row 12 "ÉæÆôöòûùÿÖÜ¢£¥₧ƒ   x0 x1 x2 x3 x4 x5 x6"
+e2e_wait_row 12 "Terminal too small: 80 columns and 25 ro"
+e2e_expect_row 11 "ÇüéâäàåçêëèïîìÄÅ   x0 x1 x2 x3 x4 x5 x6"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_for "corner"
 e2e_expect_row 25 "last row                                                                corner"
 e2e_expect_row 1 "terminal probe"
 end_probe
 
-# --- 50 rows on a 25-row terminal: the top part; on 50 rows, all of it.
+# --- 50 rows on a 25-row terminal: the top part and the notice; on 50 rows,
+# all of it.
 e2e_start "$PROBE" rows50
 e2e_wait_for "rows 50"
 e2e_capture | grep -qF "last row" && e2e_fail "row 50 shown on a 25-row terminal"
+e2e_expect_row 25 "Terminal too small: 80 columns and 50 rows needed"
 e2e_tmux resize-window -t e2e -x 80 -y 50
 e2e_wait_for "last row"
+e2e_capture | grep -qF "Terminal too small" && e2e_fail "the notice stayed on 50 rows"
 e2e_expect_row 50 "last row                                                                corner"
 # Back to 25 rows on the 50-row terminal: the rows below the PC's screen go blank.
 e2e_keys r

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/bookmake/testing/carrier_checks.h"
+
 namespace bookmake {
 namespace {
 
@@ -71,10 +73,7 @@ std::string ReadFile(const fs::path& path) {
 
 // The title line the probe prints: the book it really carries.
 std::string ProbeTitle(const fs::path& program, const fs::path& outputFile) {
-  const std::string command = "'" + program.string() + "' > '" + outputFile.string() + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::string line = ReadFile(outputFile);
-  line = line.substr(0, line.find('\n'));
+  const std::string line = layout::FirstOutputLine(program.string(), outputFile.string());
   return line.size() > 18 ? line.substr(18) : "";
 }
 
@@ -85,6 +84,11 @@ std::vector<std::string> Names(const fs::path& dir) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The line bookmake writes when it refuses: "bookmake: FILE" and the rest.
+std::string Refusal(const fs::path& file, const std::string& rest) {
+  return std::string("bookmake: ").append(file.string()).append(rest).append("\n");
 }
 
 class BookmakeToolTest : public ::testing::Test {
@@ -126,7 +130,7 @@ TEST_F(BookmakeToolTest, TheSourceIsNeverTheOutput) {
     SCOPED_TRACE(output);
     const ToolRun run = Run({source, probe, output});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.error, "bookmake: " + output.string() + ": is the book source itself\n");
+    EXPECT_EQ(run.error, Refusal(output, ": is the book source itself"));
     EXPECT_TRUE(ReadFile(source) == before) << "the source changed";
     EXPECT_TRUE(fs::is_symlink(dir / "link.src"));
   }
@@ -157,7 +161,7 @@ TEST_F(BookmakeToolTest, ATargetTheUserMayNotWriteIsRefusedAndModeBitsAreKept) {
   const std::string before = ReadFile(probe);
   ToolRun run = Run({source, probe}, true);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.error, "bookmake: " + probe.string() + ": cannot be written: Permission denied\n");
+  EXPECT_EQ(run.error, Refusal(probe, ": cannot be written: Permission denied"));
   EXPECT_TRUE(ReadFile(probe) == before) << "the target changed";
   EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{"probe"});
 
@@ -189,7 +193,7 @@ TEST_F(BookmakeToolTest, OutputsThatAreNoPlainFileAreRefusedAndLeaveNothingBehin
     const fs::path output = dir / "out" / c.name;
     const ToolRun run = Run({source, probe, output});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.error, "bookmake: " + output.string() + ": " + c.message + "\n");
+    EXPECT_EQ(run.error, Refusal(output, std::string(": ").append(c.message)));
   }
   EXPECT_EQ(Names(dir / "out"), (std::vector<std::string>{"dangling", "fifo", "folder", "probe"}));
   EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -224,11 +228,12 @@ TEST_F(BookmakeToolTest, SourcesAreTakenOrRefusedWithTheirLine) {
        nullptr},
       {"blank section name", "x\n.section    \ny\n", ":2: a section needs a name that is not blank",
        nullptr},
-      {"margin and text past 255 columns", ".margin 10\nx\n" + wide + "\n",
+      {"margin and text past 255 columns", std::string(".margin 10\nx\n") + wide + "\n",
        ":3: line over 255 columns with the left margin of 10 (260)", nullptr},
       {"margin set after the line", wide + "\n.margin 6\n",
        ":1: line over 255 columns with the left margin of 6 (256)", nullptr},
-      {"margin and text at 255 columns", ".title Fits\n.margin 5\n" + wide + "~\n", "", "Fits"},
+      {"margin and text at 255 columns", std::string(".title Fits\n.margin 5\n") + wide + "~\n", "",
+       "Fits"},
       {"run lines have no margin", ".title Runs\n.margin 200\n.runs 7 'a' 255\n", "", "Runs"},
   };
   for (const SourceCase& c : cases) {
@@ -244,7 +249,7 @@ TEST_F(BookmakeToolTest, SourcesAreTakenOrRefusedWithTheirLine) {
       EXPECT_EQ(Run({source, output}).exitCode, 0);
     } else {
       EXPECT_EQ(run.exitCode, 1);
-      EXPECT_EQ(run.error, "bookmake: " + source.string() + c.message + "\n");
+      EXPECT_EQ(run.error, Refusal(source, c.message));
       EXPECT_FALSE(fs::exists(output));
     }
     EXPECT_EQ(run.error.find('\x1B'), std::string::npos);
@@ -255,8 +260,7 @@ TEST_F(BookmakeToolTest, FileNamesInMessagesShowTheirControlBytes) {
   const fs::path missing = dir / "no\x1B[2Jsuch";
   const ToolRun run = Run({missing, probe});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.error,
-            "bookmake: " + dir.string() + "/no\\x1B[2Jsuch: cannot be opened for reading\n");
+  EXPECT_EQ(run.error, Refusal(dir, "/no\\x1B[2Jsuch: cannot be opened for reading"));
 }
 
 // Sources of 20 MB that pass a limit early: refused at that line with the
@@ -286,7 +290,7 @@ TEST_F(BookmakeToolTest, AHugeSourceIsRefusedAtItsFirstLinePastALimitInBoundedMe
     }
     const ToolRun run = Run({source, probe, dir / "out" / "copy"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.error, "bookmake: " + source.string() + c.message + "\n");
+    EXPECT_EQ(run.error, Refusal(source, c.message));
     EXPECT_LT(run.peakKb, kPeakLimitKb);
     EXPECT_FALSE(fs::exists(dir / "out" / "copy"));
   }

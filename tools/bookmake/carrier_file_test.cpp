@@ -36,13 +36,7 @@ void WriteText(const fs::path& path, const std::string& text) {
 }
 
 std::string RunAndCapture(const fs::path& program, const fs::path& outputFile) {
-  const std::string command =
-      std::string("'").append(program.string()) + "' > '" + outputFile.string() + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream in(outputFile);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  return layout::FirstOutputLine(program.string(), outputFile.string());
 }
 
 uint32_t Fnv1a(const uint8_t* bytes, std::size_t count) {

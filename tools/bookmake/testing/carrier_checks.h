@@ -1,11 +1,14 @@
-// Checks on whole executables for the carrier tests: a file's bytes, and that
-// two copies of a program differ only inside the book blocks of the second.
+// Checks on whole executables for the carrier tests: a file's bytes, the
+// first line a program prints, and that two copies of a program differ only
+// inside the book blocks of the second.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,18 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
   Problem problem;
   EXPECT_TRUE(ReadWholeFile(path, bytes, problem)) << Describe(problem);
   return bytes;
+}
+
+// Runs program with its standard output in outputFile and answers the first
+// line it printed.
+inline std::string FirstOutputLine(const std::string& program, const std::string& outputFile) {
+  const std::string command =
+      std::string("'").append(program).append("' > '").append(outputFile).append("'");
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(outputFile);
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 // The two files are of one size, and every byte where they differ (there is
