@@ -17,11 +17,15 @@ namespace pc::host {
 void ChooseUtf8Locale();
 
 // Starts ncurses on the terminal behind out and in (termName: nullptr for
-// $TERM). False, with nothing changed, when the terminal cannot be used.
+// $TERM) and asks xterm for Alt keys that send Esc first. False, with nothing
+// changed, when the terminal cannot be used (an unknown type, or one that
+// cannot place the cursor).
 bool DisplayStart(FILE* out, FILE* in, const char* termName);
 bool DisplayStarted();
 
-// Sends what changed since the last presentation: cells and cursor.
+// Sends what changed since the last presentation: cells and cursor. A
+// terminal smaller than the screen shows its top left part above a notice
+// of the size needed on the terminal's last row.
 void DisplayPresent(const ScreenView& view);
 
 // The next presentation sends everything again (after a resize).
@@ -34,7 +38,8 @@ int DisplayReadInputs(TerminalInput* inputs, int maxInputs, int timeoutMs);
 const TerminalKeyCodes& DisplayKeyCodes();
 const TerminalPalette& DisplayPalette();
 
-// Gives the terminal back (leaves the alternate screen, restores its modes),
+// Gives the terminal back (leaves the alternate screen, restores its modes
+// and the Alt key mode; a terminal without an alternate screen is cleared),
 // then writes the text rows that the program left on its console, from the
 // top down to the cursor's row, without blank rows at the end.
 void DisplayEnd(const ScreenView& lastScreen);

@@ -10,7 +10,7 @@ namespace pc::host {
 void RestoreSaveModes(int fd);
 
 // The escape sequence (normal attributes, cursor shown, keypad off, normal
-// screen) that gives the terminal back; copied.
+// screen, the Alt key mode as it was) that gives the terminal back; copied.
 void RestoreSetSequence(const char* sequence);
 
 // Puts the terminal back at once with async-signal-safe calls only; does

@@ -177,6 +177,13 @@ e2e_wait_row() {
   e2e_fail "row $row is '$got', expected '$text' (waited ${timeout}s)"
 }
 
+# Fails, saying why they should be, unless rows from..to hold only blanks.
+e2e_expect_blank_rows() {
+  local rest
+  rest=$(e2e_capture | sed -n "${1},${2}p" | tr -d ' \n')
+  [ -z "$rest" ] || e2e_fail "$3 (rows $1..$2 hold: $rest)"
+}
+
 # Fails unless row n equals the text (trailing blanks ignored) within a
 # moment: a screen is presented in pieces that tmux may take in one by one.
 e2e_expect_row() {

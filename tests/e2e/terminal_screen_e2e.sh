@@ -106,8 +106,7 @@ e2e_expect_row 50 "last row                                                     
 e2e_keys r
 e2e_wait_for "rows 25"
 e2e_expect_row 25 "last row                                                                corner"
-below=$(e2e_capture | sed -n '26,50p' | tr -d ' \n')
-[ -z "$below" ] || e2e_fail "rows 26..50 still show the 50-row screen: $below"
+e2e_expect_blank_rows 26 50 "the rows below still show the 50-row screen"
 end_probe
 
 # --- 8 colours: bright foregrounds by bold, bright backgrounds as their dark colour.

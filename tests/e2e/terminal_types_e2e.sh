@@ -43,8 +43,7 @@ e2e_wait_for "Running programs"
 e2e_keys q
 expect_end 0
 e2e_expect_row 1 "[e2e ended]"
-rest=$(e2e_capture | sed -n '2,25p' | tr -d ' \n')
-[ -z "$rest" ] || e2e_fail "the program's screen stayed on a terminal without an alternate screen: $rest"
+e2e_expect_blank_rows 2 25 "the program's screen stayed on a terminal without an alternate screen"
 e2e_stop
 
 # What the program wrote on its console after its last clear stays, and the
@@ -57,8 +56,7 @@ e2e_expect_row 1 ""
 e2e_expect_row 2 "Valid colours 0..18"
 e2e_expect_row 3 "probe exit handler ran"
 e2e_expect_row 4 "[e2e ended]"
-rest=$(e2e_capture | sed -n '5,25p' | tr -d ' \n')
-[ -z "$rest" ] || e2e_fail "the probe's screen stayed below its console text: $rest"
+e2e_expect_blank_rows 5 25 "the probe's screen stayed below its console text"
 e2e_stop
 
 # --- Mode 1036: the bytes the program sends to the terminal, caught by tmux

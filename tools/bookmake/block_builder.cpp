@@ -175,6 +175,8 @@ bool CheckNoCarrierTag(const Book& book, const std::vector<uint8_t>& blocks,
 }  // namespace
 
 bool CheckNewLines(LimitWatch& watch, const Book& book, const uint8_t* table, Problem& problem) {
+  // The slots of the settings read so far: a title too long is refused where it stands.
+  if (!CheckSettings(book, problem)) return false;
   std::string bytes;
   for (; watch.linesChecked < book.lines.size(); ++watch.linesChecked) {
     const BookLine& line = book.lines[watch.linesChecked];

@@ -35,7 +35,8 @@ struct LimitWatch {
 // Holds the lines added to book since the last call to the limits that
 // cannot wait for the rest of the source: the 16,801st line, a line that
 // cannot be stored, and the first byte past the text block however the
-// book ends up packed. False with the problem at the first line past one,
+// book ends up packed; and the settings read so far to theirs (a title too
+// long, a fourth banner line). False with the problem at the first line past one,
 // so that a source is never held beyond the book it could make.
 bool CheckNewLines(LimitWatch& watch, const Book& book, const uint8_t* table, Problem& problem);
 
