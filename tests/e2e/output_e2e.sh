@@ -8,7 +8,8 @@
 e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
 
-long=$(printf 'ABCDEFGHIJKLMNOPQRSTUVWXYZ%.0s' $(seq 1 10) | cut -c1-255)
+# The longest line bookmake takes with the margin of 2 (255 columns in all).
+long=$(printf 'ABCDEFGHIJKLMNOPQRSTUVWXYZ%.0s' $(seq 1 10) | cut -c1-253)
 src="$E2E_DIR/output.book"
 {
   cat <<'BOOK'

@@ -2,7 +2,8 @@
 // then lays out the descriptor fields at their offsets and the encoded lines
 // back to back, each ended by a CR, and refuses blocks that would hold a
 // carrier tag. The limit watch holds a source's lines to the same limits
-// while the source is still being read.
+// while the source is still being read; the width check is bookmake's own
+// rule for the lines of a source.
 #include "tools/bookmake/block_builder.h"
 
 #include <algorithm>
@@ -174,6 +175,21 @@ bool CheckNoCarrierTag(const Book& book, const std::vector<uint8_t>& blocks,
 
 }  // namespace
 
+bool CheckLineWidths(const Book& book, Problem& problem) {
+  for (const BookLine& line : book.lines) {
+    if (line.kind == LineKind::kAttrRun || line.kind == LineKind::kCharRun) continue;
+    const int columns = ColumnsWithMargin(line, book.leftMargin);
+    if (columns > kMaxLineColumns)
+      return Refuse(problem, line.sourceLine,
+                    std::string("line over 255 columns with the left margin of ")
+                        .append(std::to_string(book.leftMargin))
+                        .append(" (")
+                        .append(std::to_string(columns))
+                        .append(")"));
+  }
+  return true;
+}
+
 bool CheckNewLines(LimitWatch& watch, const Book& book, const uint8_t* table, Problem& problem) {
   // The slots of the settings read so far: a title too long is refused where it stands.
   if (!CheckSettings(book, problem)) return false;
@@ -220,15 +236,6 @@ bool BuildBlocks(const Book& book, const uint8_t* table, std::vector<uint8_t>& b
   for (std::size_t n = 0; n < book.lines.size(); ++n) {
     const BookLine& line = book.lines[n];
     if (!EncodeLine(line, book.packed, table, bytes, problem)) return false;
-    const bool runLine = line.kind == LineKind::kAttrRun || line.kind == LineKind::kCharRun;
-    const int columns = runLine ? 0 : ColumnsWithMargin(line, book.leftMargin);
-    if (columns > kMaxLineColumns)
-      return Refuse(problem, line.sourceLine,
-                    std::string("line over 255 columns with the left margin of ")
-                        .append(std::to_string(book.leftMargin))
-                        .append(" (")
-                        .append(std::to_string(columns))
-                        .append(")"));
     if (used + bytes.size() + 1 > viewer::kTextBytes)
       return Refuse(problem, line.sourceLine, "text over 64512 bytes");
     lineStarts.push_back(used);

@@ -16,11 +16,17 @@ namespace bookmake {
 // The descriptor block followed by the text block (101,472 bytes), packed
 // against table (128 slots of 7 bytes) when the book is packed. False with a
 // problem naming the source line and what is over when the book exceeds a
-// limit of the layout (a line wider than 255 columns with the left margin
-// included) or when the blocks would hold a carrier tag; blocks is then left
-// empty.
+// limit of the layout or when the blocks would hold a carrier tag; blocks is
+// then left empty.
 bool BuildBlocks(const Book& book, const uint8_t* table, std::vector<uint8_t>& blocks,
                  Problem& problem);
+
+// bookmake's rule beside the layout's limits: every line that is not a run
+// line fits in 255 columns with the left margin before it (the screen,
+// printing and sending to a file show no more of a line; the layout could
+// hold a wider one, which the viewer cuts). False with the problem at the
+// first line that does not.
+bool CheckLineWidths(const Book& book, Problem& problem);
 
 // How far the lines of a book still being read have come against the limits
 // that do not wait for the end of the source.

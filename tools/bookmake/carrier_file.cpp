@@ -196,7 +196,8 @@ bool MakeBook(const std::string& sourcePath, const std::string& targetPath,
   Book book;
   std::vector<uint8_t> blocks;
   if (!ReadSource(sourcePath, exe.data() + place.fragmentTable, book, problem)) return false;
-  if (!BuildBlocks(book, exe.data() + place.fragmentTable, blocks, problem)) {
+  if (!CheckLineWidths(book, problem) ||
+      !BuildBlocks(book, exe.data() + place.fragmentTable, blocks, problem)) {
     problem.file = sourcePath;
     return false;
   }
