@@ -14,6 +14,7 @@
 #include "viewer/info_window.h"
 #include "viewer/page_painter.h"
 #include "viewer/printing.h"
+#include "viewer/program_entries.h"
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
 #include "viewer/send_to_file.h"
@@ -171,7 +172,7 @@ void PlainKeyCommand(uint8_t key) {
       if (book.menuEntryCount >= 2) ShowSectionMenu();
       break;
     case 'X':
-      // Program entries: SelectAndRunProgram is called here once it stands.
+      SelectAndRunProgram();
       break;
     case kBlank:
       ScrollDownOneLine();

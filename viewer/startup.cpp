@@ -23,6 +23,7 @@
 #include "viewer/page_painter.h"
 #include "viewer/printer_channel.h"
 #include "viewer/printing.h"
+#include "viewer/program_entries.h"
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
 #include "viewer/send_to_file.h"
@@ -70,6 +71,7 @@ void ViewerUnitInit() {
   TextFilesInit();
   SendToFileInit();
   PrintingInit();
+  ProgramEntriesInit();
 }
 
 void ViewerSetup() {
@@ -111,25 +113,25 @@ void ViewerSetup() {
 // off, and the cursor hidden.
 void InitTextScreen() {
   if (screen::GetVideoMode() > 7) pc::ConsoleTextMode(3);
-  // The BIOS keeps rows minus one; the three standard counts are mapped, any
-  // other byte is used as read.
-  uint8_t rows = screen::BiosRowsMinusOne();
-  switch (rows) {
-    case 24:
-      rows = 25;
-      break;
-    case 42:
-      rows = 43;
-      break;
-    case 49:
-      rows = 50;
-      break;
-    default:
-      break;
-  }
-  view.screenRows = rows;
+  view.screenRows = BiosScreenRows();
   DetectDisplayKind();
   screen::HideCursor();
+}
+
+// The BIOS keeps rows minus one; the three standard counts are mapped, any
+// other byte is used as read.
+uint8_t BiosScreenRows() {
+  const uint8_t rowsMinusOne = screen::BiosRowsMinusOne();
+  switch (rowsMinusOne) {
+    case 24:
+      return 25;
+    case 42:
+      return 43;
+    case 49:
+      return 50;
+    default:
+      return rowsMinusOne;
+  }
 }
 
 void DetectDisplayKind() {

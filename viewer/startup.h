@@ -13,6 +13,8 @@ void RunViewer();    // ViewerSetup, MainLoop, RestoreScreen
 void ViewerSetup();
 void ViewerUnitInit();  // every viewer module to its program-start state
 void InitTextScreen();
+// The screen's rows from the BIOS byte at 0040:0084, as InitTextScreen takes them.
+uint8_t BiosScreenRows();
 void DetectDisplayKind();
 void ApplyStartupColours();
 void SetColourScheme(uint8_t scheme);

@@ -17,6 +17,7 @@
 #include "base/visible_text.h"
 #include "pc/console.h"
 #include "pc/host/settings.h"
+#include "pc/host/terminal_child.h"
 #include "pc/host/terminal_display.h"
 #include "pc/host/terminal_keys.h"
 #include "pc/host/terminal_restore.h"
@@ -42,7 +43,9 @@ long MillisecondsSince(std::chrono::steady_clock::time_point t) {
 }
 
 void Present() {
-  DisplayPresent(ViewScreen());
+  const ScreenView view = ViewScreen();
+  if (ChildScreenEnds(view)) DisplayRepaintAll();
+  DisplayPresent(view);
   terminal.lastPresent = std::chrono::steady_clock::now();
 }
 
@@ -57,6 +60,7 @@ void TakeKeys(int timeoutMs) {
   TerminalInput inputs[kMaxInputs];
   const int count = DisplayReadInputs(inputs, kMaxInputs, timeoutMs);
   if (count == 0) return;
+  ChildScreenKeyCame();
   const DecodedKeys keys = DecodeKeys(inputs, count, DisplayKeyCodes());
   for (int i = 0; i < keys.count; ++i) PushKey(keys.keys[i]);  // a full buffer drops the key
   if (keys.resized) {
@@ -98,6 +102,10 @@ struct TerminalFrontEnd final : FrontEnd {
   void Idle() override { OnIdle(); }
   void Poll() override { OnPoll(); }
   void Delay(unsigned ms) override { OnDelay(ms); }
+  HostChildEnd RunHostChild(const HostChild& child) override {
+    Present();
+    return RunChildOnTerminal(child, ViewScreen());
+  }
 };
 
 // The terminal to draw on: standard input and output when both are one,

@@ -1,0 +1,87 @@
+# Program entries in the real binary in tmux, with a temporary folder as
+# drive C: whose BIN folder is the PATH: X on the default book's "Running
+# programs" section runs its program, whose output stays under the return
+# message until a key brings the page back as it was; the child finds the
+# terminal in line mode with echo; a missing program's message; and the
+# terminal given back as it was when bookview ends.
+. "$(dirname "$0")/lib.sh"
+e2e_need_binary "$BOOKVIEW"
+e2e_need_binary "$BOOKMAKE"
+
+drive="$E2E_DIR/c"
+mkdir -p "$drive/bin"
+for tool in date echo; do ln -s "$(type -P "$tool")" "$drive/bin/$tool"; done
+cat >"$drive/bin/modes" <<'SH'
+#!/bin/sh
+# The terminal's line mode and echo as the child finds them.
+for flag in $(stty -a); do
+  case $flag in icanon | -icanon | echo | -echo) printf '%s ' "$flag" ;; esac
+done
+echo
+SH
+chmod +x "$drive/bin/modes"
+E2E_ENV="BOOKVIEW_DRIVE_C=$drive PATH=$drive/bin:/usr/bin:/bin"
+RETURN="Press any key to return to text viewer"
+
+# The default book: the section menu, its last entry, then X and Enter for
+# the first of the section's two entries (date).
+e2e_start "$BOOKVIEW"
+e2e_wait_for "Running programs"
+e2e_keys End Enter
+e2e_wait_for "Show today's date"
+sleep 0.3
+page=$(e2e_capture_colours)
+e2e_keys x
+e2e_wait_for "Select program to execute with arrow keys"
+e2e_keys Enter
+e2e_wait_for "$RETURN"
+e2e_expect_row 1 "Executing DATE"
+year=$(date +%Y)
+e2e_row 2 | grep -q "$year" || e2e_fail "the date's output is not under the message: $(e2e_row 2)"
+e2e_expect_row 24 "$(printf "%21s" "")$RETURN"
+e2e_keys Space
+e2e_wait_gone "$RETURN"
+e2e_wait_for "Show today's date"
+sleep 0.3
+[ "$(e2e_capture_colours)" = "$page" ] || e2e_fail "the page did not come back as it was"
+e2e_keys q
+e2e_wait_exit
+e2e_expect_code 0
+e2e_expect_terminal_restored
+e2e_stop
+
+# A book of its own: the child's terminal modes, then a missing program.
+src="$E2E_DIR/programs.book"
+cat >"$src" <<'BOOK'
+.title Program test
+.output none
+Two programs:
+[X:modes]Show the terminal's modes
+[X:nosuch -a]Run a missing program
+BOOK
+book="$E2E_DIR/bookview"
+"$BOOKMAKE" "$src" "$BOOKVIEW" "$book" || e2e_fail "bookmake could not write the book"
+e2e_start "$book"
+e2e_wait_for "Run a missing program"
+e2e_keys x
+e2e_wait_for "Select program to execute"
+e2e_keys Enter
+e2e_wait_for "$RETURN"
+e2e_expect_row 1 "Executing MODES"
+e2e_expect_row 2 "icanon echo"
+e2e_keys Enter
+e2e_wait_gone "$RETURN"
+e2e_wait_for "Run a missing program"
+e2e_keys x
+e2e_wait_for "Select program to execute"
+e2e_keys Down Enter
+e2e_wait_for "NOSUCH not found.  Press any key."
+e2e_expect_row 10 "$(printf "%23s" "")NOSUCH not found.  Press any key."
+e2e_keys Escape
+e2e_wait_gone "not found"
+e2e_wait_for "Run a missing program"
+e2e_keys q
+e2e_wait_exit
+e2e_expect_code 0
+e2e_expect_terminal_restored
+e2e_pass
