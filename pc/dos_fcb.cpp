@@ -28,16 +28,17 @@ bool IsTerminator(uint8_t c) {
   return c < 0x21 || std::strchr(".\"/\\[]:|<>+=;,", c) != nullptr;
 }
 
-// Reads one name part of up to width characters into the FCB at field;
-// answers whether the text held one and sets *wild for "?" or "*".
-bool ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, bool* wild) {
+// Reads one name part of up to width characters into the FCB at field
+// (left as it is when the text holds none and keep is set); sets *wild
+// for "?" or "*".
+void ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, bool* wild) {
   uint8_t part[8];
   int length = 0;
   bool given = false;
   bool star = false;
   for (;;) {
     const uint8_t c = ReadByte({text.segment, static_cast<uint16_t>(text.offset + at)});
-    if (IsTerminator(c) && c != '*' && c != '?') break;
+    if (IsTerminator(c)) break;
     given = true;
     ++at;
     if (star) continue;  // after "*" the rest of the part is passed over
@@ -50,11 +51,10 @@ bool ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, boo
     if (c == '?') *wild = true;
     if (length < width) part[length++] = static_cast<uint8_t>(DosUpper(static_cast<char>(c)));
   }
-  if (!given && keep) return false;
+  if (!given && keep) return;
   for (int i = 0; i < width; ++i) {
     WriteByte({field.segment, static_cast<uint16_t>(field.offset + i)}, i < length ? part[i] : ' ');
   }
-  return given;
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 // its message, option P skips the wait, a 43- or 50-row screen comes back
 // after a child that left 25, and a host program gets its arguments.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "launcher/program_launcher.h"
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
@@ -35,6 +37,7 @@ struct EntrySetup {
   std::vector<pc::InProcessProgram> programs;
   pc::Adapter adapter = pc::Adapter::kVgaColour;
   int rows = 25;
+  unsigned emsKilobytes = 1024;
 };
 
 std::unique_ptr<EntryRun> RunEntries(const std::vector<std::string>& lines, const Script& script,
@@ -49,6 +52,7 @@ std::unique_ptr<EntryRun> RunEntries(const std::vector<std::string>& lines, cons
   pc::MachineConfig config = run->drives.Config();
   config.adapter = setup.adapter;
   config.rows = setup.rows;
+  config.emsKilobytes = setup.emsKilobytes;
   config.environment = {"PATH=" + run->drives.C("Bin").string()};
   for (const pc::InProcessProgram& p : setup.programs)
     TempDrives::Write(run->drives.C(p.fileName), "program");
@@ -244,6 +248,26 @@ TEST(ProgramEntriesScenario, MoreRowsComeBackAfterAChildThatLeft25) {
     ExpectSameScreen(back, r.snapshots[0]);  // the bottom bar on the last row again
     EXPECT_EQ(viewer::view.screenRows, rows);
   }
+}
+
+TEST(ProgramEntriesScenario, WithoutEmsTheImageWaitsInTheSwapFileOnDriveC) {
+  bool swapFileThere = false, imageAway = false;
+  pc::InProcessProgram child{"OK.COM", 0x0100, 0, [&] {
+                               swapFileThere = pc::dos::FindFirst("C:\\RLSWAP2.$$$", 0x3F) == 0;
+                               // The viewer's image is away: its memory holds the child's pattern.
+                               imageAway =
+                                   pc::ReadByte(pc::Layout().bookText) == pc::kChildMemoryFill;
+                             }};
+  // A fresh file under the first name: the second is taken.
+  auto run =
+      RunEntries({"[X-P:OK]x"}, Keys({KeyWordOf('X')}), {{child}, pc::Adapter::kVgaColour, 25, 0},
+                 [](EntryRun& r) { TempDrives::Write(r.drives.C("rlswap1.$$$"), "fresh"); });
+  EXPECT_TRUE(swapFileThere);
+  EXPECT_TRUE(imageAway);
+  EXPECT_EQ(launcher::launch.execStatus, 0);
+  EXPECT_FALSE(std::filesystem::exists(run->drives.C("rlswap2.$$$")));
+  EXPECT_TRUE(std::filesystem::exists(run->drives.C("rlswap1.$$$")));
+  ExpectSameScreen(run->result.Last(), run->result.snapshots[0]);
 }
 
 TEST(ProgramEntriesScenario, AHostProgramGetsItsArgumentsNeverAShellLine) {
