@@ -28,7 +28,7 @@ constexpr char kReturnMessage[] = "Press any key to return to text viewer";
 struct EntryRun {
   TempDrives drives;
   std::vector<uint8_t> blocks;
-  std::unique_ptr<pc::Machine> machine;
+  pc::MachinePtr machine;
   RunResult result;
   ~EntryRun() { pc::Bind(nullptr); }
 };
