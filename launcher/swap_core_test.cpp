@@ -128,19 +128,8 @@ TEST_F(SwapCoreTest, FileNeedsMoreFreeSpaceThanTheImage) {
 }
 
 TEST_F(SwapCoreTest, NameWithoutDriveChecksTheCurrentDrive) {
-  const fs::path floppy = driveC / "floppy";
-  fs::create_directories(floppy);
-  pc::Bind(nullptr);
-  machine.reset();
-  pc::MachineConfig config;
-  config.emsKilobytes = 0;
-  config.driveCRoot = driveC.string();
-  config.driveARoot = floppy.string();
-  config.defaultDrive = 'A';
-  machine = pc::NewMachine(config);
-  pc::Bind(machine.get());
-  ASSERT_TRUE(pc::LoadProgram(pc::ProgramImage{}, {}));
-  SwapUnitInit();
+  Build(0, true, 'A');
+  const fs::path floppy = drives.A();
   EXPECT_EQ(CurrentDriveLetter(), 'A');
   pc::hooks::SetDriveFreeBytes(2, int64_t{1} << 30);
   pc::hooks::SetDriveFreeBytes(0, 1024);

@@ -1,5 +1,5 @@
-// A fresh program for the swap core's tests: a machine whose drive C: is a
-// new temporary folder, the program loaded with a patterned image, the swap
+// A fresh program for the swap core's tests: a machine whose drives are
+// new temporary folders, the program loaded with a patterned image, the swap
 // core initialised; helpers to mark, trample and compare the image and to
 // see what is left on the disk and in EMS.
 #pragma once
@@ -14,20 +14,22 @@
 #include "launcher/swap_core.h"
 #include "pc/ems.h"
 #include "pc/process.h"
+#include "pc/temp_drives_test.h"
 
 namespace launcher {
 
 struct SwapFixture : ::testing::Test {
+  pc::testing::TempDrives drives;
+  std::filesystem::path driveC = drives.C();
   pc::MachinePtr machine;
-  std::filesystem::path driveC;
   std::vector<uint8_t> blocks = std::vector<uint8_t>(book_sizes::kBlockBytes);
 
-  void Build(unsigned emsKilobytes = 1024) {
+  // A machine with C: (and A: when asked), the program loaded, the swap core initialised.
+  void Build(unsigned emsKilobytes = 1024, bool withA = false, char defaultDrive = 'C') {
     pc::Bind(nullptr);
     machine.reset();
-    pc::MachineConfig config;
+    pc::MachineConfig config = drives.Config(true, withA, defaultDrive);
     config.emsKilobytes = emsKilobytes;
-    config.driveCRoot = driveC.string();
     machine = pc::NewMachine(config);
     pc::Bind(machine.get());
     for (size_t i = 0; i < blocks.size(); ++i) blocks[i] = static_cast<uint8_t>(i * 7 + (i >> 9));
@@ -37,18 +39,10 @@ struct SwapFixture : ::testing::Test {
     Mark(WholeBlock());
     SwapUnitInit();
   }
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    driveC = std::filesystem::temp_directory_path() /
-             ("swap_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(driveC);
-    std::filesystem::create_directories(driveC);
-    Build();
-  }
+  void SetUp() override { Build(); }
   void TearDown() override {
     pc::Bind(nullptr);
     machine.reset();
-    std::filesystem::remove_all(driveC);
   }
 
   // The image start plus bytes, as a far address.
