@@ -85,15 +85,6 @@ std::string Trimmed(const std::string& row) {
   return row.substr(first, row.find_last_not_of(' ') - first + 1);
 }
 
-// Everything but the cursor: text and attributes of every row.
-void ExpectSameScreen(const Snapshot& a, const Snapshot& b) {
-  ASSERT_EQ(a.rows, b.rows);
-  for (int y = 1; y <= a.rows; ++y) {
-    EXPECT_EQ(a.Row(y), b.Row(y)) << "row " << y;
-    EXPECT_EQ(a.attrs[y - 1], b.attrs[y - 1]) << "row " << y;
-  }
-}
-
 TEST(ProgramEntriesScenario, OneEntryRunsAtOnceAndThePageComesBackAsItWas) {
   int runs = 0;
   auto run = RunEntries({"Intro", "[X:ok one  two ]Run the program", "After"},

@@ -102,6 +102,15 @@ inline std::string Blanks(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
 }
 
+// Everything but the cursor: text and attributes of every row.
+inline void ExpectSameScreen(const Snapshot& a, const Snapshot& b) {
+  ASSERT_EQ(a.rows, b.rows);
+  for (int y = 1; y <= a.rows; ++y) {
+    EXPECT_EQ(a.Row(y), b.Row(y)) << "row " << y;
+    EXPECT_EQ(a.attrs[y - 1], b.attrs[y - 1]) << "row " << y;
+  }
+}
+
 // Keys, each at a wait point of its own, count times.
 inline Script Times(uint16_t key, int count) {
   return Repeat(Key(key), count);

@@ -70,7 +70,7 @@ struct SwapScenario {
 
 // A 60-line book whose line 30 runs C:\CHILD.COM; PgDn, X, a key after
 // the return message.
-std::unique_ptr<SwapScenario> RunSwapped(unsigned emsKilobytes) {
+std::unique_ptr<SwapScenario> RunChildSwapped(unsigned emsKilobytes) {
   auto run = std::make_unique<SwapScenario>();
   bookmake::Book book = NumberedBook(29, "Swapping");
   bookmake::AddPlainLine(book, "[X:child one two]Run the child");
@@ -101,18 +101,10 @@ std::unique_ptr<SwapScenario> RunSwapped(unsigned emsKilobytes) {
   return run;
 }
 
-void ExpectSameScreen(const Snapshot& a, const Snapshot& b) {
-  ASSERT_EQ(a.rows, b.rows);
-  for (int y = 1; y <= a.rows; ++y) {
-    EXPECT_EQ(a.Row(y), b.Row(y)) << "row " << y;
-    EXPECT_EQ(a.attrs[y - 1], b.attrs[y - 1]) << "row " << y;
-  }
-}
-
 TEST(SwapScenario, TheBookComesBackFromEmsAndFromTheSwapFile) {
   for (unsigned kilobytes : {1024u, 0u}) {
     SCOPED_TRACE(kilobytes ? "EMS" : "swap file");
-    auto run = RunSwapped(kilobytes);
+    auto run = RunChildSwapped(kilobytes);
     const RunResult& r = run->result;
     ASSERT_EQ(r.snapshots.size(), 4u);  // page 1, page 2, the return message, page 2 again
     ASSERT_TRUE(run->seen.ran);
