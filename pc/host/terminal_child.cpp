@@ -1,6 +1,7 @@
 // Handing the terminal to a host child: the program's terminal modes kept
 // (def_prog_mode), the shell's put back (reset_shell_mode) on the alternate
-// screen, which endwin would leave; after the child the program's modes
+// screen, which endwin would leave, and the user's Alt keys given back;
+// after the child the program's modes
 // again, the cursor's position unknown to ncurses (mvcur from -1, -1), the
 // keys typed for the child and a Ctrl-C meant for it dropped.
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 
 #include "pc/host/host_process.h"
+#include "pc/host/terminal_display.h"
 #include "pc/host/terminal_restore.h"
 
 namespace pc::host {
@@ -37,6 +39,7 @@ HostChildEnd RunChildOnTerminal(const HostChild& child, const ScreenView& shown)
   // Plain colours and the cursor keys in their normal mode for the child.
   vid_attr(A_NORMAL, 0, nullptr);
   Send("rmkx");
+  DisplayAltKeysForChild(true);
   def_prog_mode();
   reset_shell_mode();
   std::fflush(nullptr);
@@ -45,6 +48,7 @@ HostChildEnd RunChildOnTerminal(const HostChild& child, const ScreenView& shown)
 
   std::fflush(nullptr);
   reset_prog_mode();
+  DisplayAltKeysForChild(false);
   Send("smkx");
   Send("sgr0");  // ncurses takes the attributes to be plain, as they were
   flushinp();

@@ -196,6 +196,12 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   return true;
 }
 
+void DisplayAltKeysForChild(bool childRuns) {
+  if (display.screen == nullptr) return;
+  std::fputs(childRuns ? kAltSendsEscapeBack : kAltSendsEscapeOn, display.out);
+  std::fflush(display.out);
+}
+
 bool DisplayStarted() {
   return display.screen != nullptr;
 }

@@ -23,6 +23,10 @@ void ChooseUtf8Locale();
 bool DisplayStart(FILE* out, FILE* in, const char* termName);
 bool DisplayStarted();
 
+// Alt keys as the user had them while a host child has the terminal
+// (childRuns), and sending ESC before the key again when it comes back.
+void DisplayAltKeysForChild(bool childRuns);
+
 // Sends what changed since the last presentation: cells and cursor. A
 // terminal smaller than the screen shows its top left part above a notice
 // of the size needed on the terminal's last row.

@@ -3,7 +3,8 @@
 # programs" section runs its program, whose output stays under the return
 # message until a key brings the page back as it was; the child finds the
 # terminal in line mode with echo; a missing program's message; and the
-# terminal given back as it was when bookview ends.
+# terminal given back as it was when bookview ends; the user's Alt keys while
+# a child runs.
 . "$(dirname "$0")/lib.sh"
 e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
@@ -84,4 +85,41 @@ e2e_keys q
 e2e_wait_exit
 e2e_expect_code 0
 e2e_expect_terminal_restored
+e2e_stop
+
+# The user's Alt keys while a child runs: bookview gives xterm's mode 1036
+# back before the child and asks for it again when the child has ended. The
+# bytes sent to the terminal are caught by tmux from the program's start.
+cat >"$drive/bin/marker" <<'SH'
+#!/bin/sh
+echo child-runs-now
+SH
+chmod +x "$drive/bin/marker"
+cat >"$src" <<'BOOK'
+.title Alt keys
+.output none
+[X:marker]Mark the child's output
+BOOK
+"$BOOKMAKE" "$src" "$BOOKVIEW" "$book" || e2e_fail "bookmake could not write the book"
+e2e_start bash -c 'while [ ! -e go ]; do sleep 0.02; done; exec "$0" "$@"' "$book"
+e2e_tmux pipe-pane -O -t "$E2E_TARGET" "cat >$(printf '%q' "$E2E_DIR/sent")"
+touch "$E2E_DIR/go"
+e2e_wait_for "Mark the child's output"
+e2e_keys x
+e2e_wait_for "$RETURN"
+e2e_keys Enter
+e2e_wait_gone "$RETURN"
+e2e_keys q
+e2e_wait_exit
+sleep 0.2 # tmux hands on what the pane sent
+sent=$(cat -v "$E2E_DIR/sent")
+offset() { grep -ob -F -- "$1" <<<"$sent" | sed -n "${2}p" | cut -d: -f1; }
+child=$(offset "child-runs-now" 1)
+given_back=$(offset "^[[?1036r" 1)
+asked_again=$(offset "^[[?1036h" 2)
+[ -n "$child" ] || e2e_fail "the child's output was not sent to the terminal"
+[ -n "$given_back" ] && [ "$given_back" -lt "$child" ] ||
+  e2e_fail "mode 1036 not given back before the child ran"
+[ -n "$asked_again" ] && [ "$asked_again" -gt "$child" ] ||
+  e2e_fail "mode 1036 not asked for again after the child"
 e2e_pass
