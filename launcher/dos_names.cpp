@@ -11,11 +11,11 @@
 #include "launcher/launcher_memory.h"
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
+#include "pc/psp.h"
 
 namespace launcher {
 namespace {
 
-constexpr uint16_t kPspEnvironment = 0x2C;
 constexpr uint8_t kFileAttributes =
     pc::dos::kAttrReadOnly | pc::dos::kAttrHidden | pc::dos::kAttrSystem | pc::dos::kAttrArchive;
 constexpr int kPathLimit = 79;
@@ -44,7 +44,7 @@ LenString GetEnv(const LenString& name) {
   Append(wanted, static_cast<uint8_t>('='));
   const uint16_t psp = pc::dos::GetPsp();
   if (psp == 0) return LenString{};
-  const uint16_t segment = pc::ReadWord({psp, kPspEnvironment});
+  const uint16_t segment = pc::ReadWord({psp, pc::psp::kEnvironment});
   uint16_t at = 0;
   // Strings "NAME=value", each ended by a NUL, up to an empty one.
   while (at < 0x8000 && pc::ReadByte({segment, at}) != 0) {

@@ -10,6 +10,7 @@
 #include "launcher/launcher_memory.h"
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
+#include "pc/psp.h"
 
 namespace launcher {
 namespace {
@@ -17,7 +18,6 @@ namespace {
 constexpr int kPathChars = 79;
 constexpr int kTailChars = 126;
 constexpr uint16_t kFcbBytes = 37;
-constexpr uint16_t kPspEnvironment = 0x2C;
 constexpr uint8_t kSkipLeadingSeparators = 0x01;
 
 }  // namespace
@@ -45,7 +45,7 @@ uint16_t ExecProgram(const LenString& path, const LenString& tail) {
                          kSkipLeadingSeparators, LauncherRecord(kExecFcb2Record), &second);
 
   const pc::FarPtr block = LauncherRecord(kExecBlockRecord);
-  pc::WriteWord(block, pc::ReadWord({pc::dos::GetPsp(), kPspEnvironment}));
+  pc::WriteWord(block, pc::ReadWord({pc::dos::GetPsp(), pc::psp::kEnvironment}));
   pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 2), LauncherRecord(kExecTailRecord));
   pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 6), LauncherRecord(kExecFcb1Record));
   pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 10), LauncherRecord(kExecFcb2Record));

@@ -11,15 +11,14 @@
 #include "launcher/swap_core.h"
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
+#include "pc/psp.h"
 
 namespace launcher {
 namespace {
 
-constexpr uint16_t kPspEnvironment = 0x2C;
 constexpr uint8_t kSkipLeadingSeparators = 0x01;
 constexpr int kPathChars = kPathBufferBytes - 1;
 constexpr int kTailChars = kTailBufferBytes - 2;
-constexpr uint8_t kTailEnd = 0x0D;
 constexpr uint8_t kBlockCannotGrow = 255;
 constexpr uint8_t kFileNotReadBack = 254;
 constexpr uint8_t kPageNotMapped = 253;
@@ -46,14 +45,14 @@ void CopyArguments(ResidentBlock& rb, const LenString& path, const LenString& co
   const int tailChars = std::min<int>(commandTail.length, kTailChars);
   rb.tailBuffer[0] = static_cast<uint8_t>(tailChars);
   std::memcpy(rb.tailBuffer + 1, commandTail.text, tailChars);
-  rb.tailBuffer[1 + tailChars] = kTailEnd;
+  rb.tailBuffer[1 + tailChars] = pc::psp::kTailEnd;
 }
 
 // The EXEC parameter block: the viewer's own environment, the tail and the
 // two FCBs that DOS parses from it, the second from where the first stopped.
 void CompleteExecBlock(ResidentBlock& rb) {
   ExecBlock& exec = rb.execBlock;
-  exec.environmentSegment.Set(pc::ReadWord({rb.pspSegment.Get(), kPspEnvironment}));
+  exec.environmentSegment.Set(pc::ReadWord({rb.pspSegment.Get(), pc::psp::kEnvironment}));
   exec.commandTail.Set(ResidentAddress(rb.tailBuffer));
   exec.fcb1.Set(ResidentAddress(rb.fcb1));
   exec.fcb2.Set(ResidentAddress(rb.fcb2));

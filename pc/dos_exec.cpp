@@ -15,23 +15,12 @@
 #include "pc/machine_state.h"
 #include "pc/memory_arena.h"
 #include "pc/process.h"
+#include "pc/psp.h"
 
 namespace pc {
 namespace {
 
-constexpr uint16_t kPspTop = 0x02;
-constexpr uint16_t kPspParent = 0x16;
-constexpr uint16_t kPspHandles = 0x18;
-constexpr uint16_t kPspEnvironment = 0x2C;
-constexpr uint16_t kPspHandleCount = 0x32;
-constexpr uint16_t kPspHandlePointer = 0x34;
-constexpr uint16_t kPspFcb1 = 0x5C;
-constexpr uint16_t kPspFcb2 = 0x6C;
-constexpr uint16_t kPspTail = 0x80;
 constexpr uint16_t kFcbCopyBytes = 16;
-constexpr uint8_t kFreeHandle = 0xFF;
-constexpr uint16_t kPspParagraphs = 0x10;
-constexpr uint8_t kTailEnd = 0x0D;
 
 std::string LastPart(const std::string& hostPath) {
   const size_t slash = hostPath.find_last_of('/');
@@ -86,38 +75,38 @@ std::string BlockName(const std::string& fileName) {
 void BuildChildPrefix(uint16_t psp, uint16_t blockEnd, FarPtr parameterBlock) {
   const uint16_t parent = CurrentPsp();
   if (parent != 0) std::memmove(Host({psp, 0}), Host({parent, 0}), 256);
-  WriteWord({psp, kPspTop}, blockEnd);
-  WriteWord({psp, kPspParent}, parent);
+  WriteWord({psp, psp::kBlockTop}, blockEnd);
+  WriteWord({psp, psp::kParent}, parent);
   for (uint16_t h = 0; h < kHandleCount; ++h) {
-    const uint8_t index = ReadByte({psp, static_cast<uint16_t>(kPspHandles + h)});
-    if (index == kFreeHandle) continue;
+    const uint8_t index = ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)});
+    if (index == psp::kFreeHandle) continue;
     SystemFile* file = index < kSystemFiles ? &M().dos.files[index] : nullptr;
     if (file == nullptr || file->references == 0) {
-      WriteByte({psp, static_cast<uint16_t>(kPspHandles + h)}, kFreeHandle);
+      WriteByte({psp, static_cast<uint16_t>(psp::kHandles + h)}, psp::kFreeHandle);
     } else {
       ++file->references;
     }
   }
   uint16_t environment = ReadWord(parameterBlock);
-  if (environment == 0 && parent != 0) environment = ReadWord({parent, kPspEnvironment});
-  WriteWord({psp, kPspEnvironment}, environment);
-  WriteWord({psp, kPspHandleCount}, kHandleCount);
-  WriteWord({psp, kPspHandlePointer}, kPspHandles);
-  WriteWord({psp, static_cast<uint16_t>(kPspHandlePointer + 2)}, psp);
+  if (environment == 0 && parent != 0) environment = ReadWord({parent, psp::kEnvironment});
+  WriteWord({psp, psp::kEnvironment}, environment);
+  WriteWord({psp, psp::kHandleTableSize}, kHandleCount);
+  WriteWord({psp, psp::kHandleTable}, psp::kHandles);
+  WriteWord({psp, static_cast<uint16_t>(psp::kHandleTable + 2)}, psp);
   const FarPtr fcb1 = ReadFarPtr(Advance(parameterBlock, 6));
   const FarPtr fcb2 = ReadFarPtr(Advance(parameterBlock, 10));
   for (uint16_t i = 0; i < kFcbCopyBytes; ++i) {
-    WriteByte({psp, static_cast<uint16_t>(kPspFcb1 + i)}, ReadByte(Advance(fcb1, i)));
-    WriteByte({psp, static_cast<uint16_t>(kPspFcb2 + i)}, ReadByte(Advance(fcb2, i)));
+    WriteByte({psp, static_cast<uint16_t>(psp::kFcb1 + i)}, ReadByte(Advance(fcb1, i)));
+    WriteByte({psp, static_cast<uint16_t>(psp::kFcb2 + i)}, ReadByte(Advance(fcb2, i)));
   }
   // The tail: its count (at most 126), the characters, a CR.
   const FarPtr tail = ReadFarPtr(Advance(parameterBlock, 2));
   uint8_t count = ReadByte(tail);
   if (count > 126) count = 126;
-  WriteByte({psp, kPspTail}, count);
+  WriteByte({psp, psp::kTail}, count);
   for (uint16_t i = 1; i <= count; ++i)
-    WriteByte({psp, static_cast<uint16_t>(kPspTail + i)}, ReadByte(Advance(tail, i)));
-  WriteByte({psp, static_cast<uint16_t>(kPspTail + 1 + count)}, kTailEnd);
+    WriteByte({psp, static_cast<uint16_t>(psp::kTail + i)}, ReadByte(Advance(tail, i)));
+  WriteByte({psp, static_cast<uint16_t>(psp::kTail + 1 + count)}, psp::kTailEnd);
 }
 
 // A host start error as DOS EXEC reports it.
@@ -133,7 +122,8 @@ uint16_t StartError(int error) {
 // The child's end: the handles it holds closed, its memory given back.
 void EndChild(uint16_t psp, uint16_t mcb) {
   for (uint16_t h = 0; h < kHandleCount; ++h) {
-    if (ReadByte({psp, static_cast<uint16_t>(kPspHandles + h)}) != kFreeHandle) dos::Close(h);
+    if (ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)}) != psp::kFreeHandle)
+      dos::Close(h);
   }
   Mcb block = ReadMcb(mcb);
   block.owner = 0;
@@ -174,7 +164,7 @@ uint16_t Exec(std::string_view path, FarPtr parameterBlock) {
   const InProcessProgram* program = InstalledProgram(fileName);
   if (program != nullptr && program->startError != 0) return program->startError;
   if (program == nullptr && !host::IsRunnableFile(resolved.hostPath)) return kAccessDenied;
-  const uint32_t needed = uint32_t{kPspParagraphs} +
+  const uint32_t needed = uint32_t{psp::kParagraphs} +
                           (program != nullptr ? program->paragraphs : kHostProgramParagraphs);
 
   uint16_t mcb = 0, paragraphs = 0;
@@ -195,7 +185,7 @@ uint16_t Exec(std::string_view path, FarPtr parameterBlock) {
   const FarPtr parentDta = M().dos.dta;
   const ExitHandler parentExit = M().process.exitHandler;
   exec.childPsp = psp;
-  M().dos.dta = {psp, kPspTail};
+  M().dos.dta = {psp, psp::kTail};
   M().process.exitHandler = nullptr;
   ++exec.childrenRun;
   auto back = [&] {

@@ -10,12 +10,11 @@
 #include "pc/host/host_files.h"
 #include "pc/machine_state.h"
 #include "pc/printer.h"
+#include "pc/psp.h"
 
 namespace pc {
 namespace {
 
-constexpr uint16_t kPspHandleTable = 0x18;
-constexpr uint8_t kFreeHandle = 0xFF;
 constexpr uint8_t kKeptBits = dos::kAttrHidden | dos::kAttrSystem | dos::kAttrArchive;
 
 // The information word of each device as DOS reports it before raw mode.
@@ -59,7 +58,7 @@ bool FreeSlots(uint16_t* handle, uint8_t* index) {
   if (psp == 0) return false;
   int h = 0;
   for (; h < kHandleCount; ++h) {
-    if (ReadByte({psp, static_cast<uint16_t>(kPspHandleTable + h)}) == kFreeHandle) break;
+    if (ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)}) == psp::kFreeHandle) break;
   }
   if (h == kHandleCount) return false;
   int i = 0;
@@ -73,7 +72,7 @@ bool FreeSlots(uint16_t* handle, uint8_t* index) {
 }
 
 void SetHandle(uint16_t handle, uint8_t index) {
-  WriteByte({Psp(), static_cast<uint16_t>(kPspHandleTable + handle)}, index);
+  WriteByte({Psp(), static_cast<uint16_t>(psp::kHandles + handle)}, index);
 }
 
 // The entry kept for host path, or nullptr.
@@ -212,7 +211,7 @@ uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle) {
 uint16_t Close(uint16_t handle) {
   SystemFile* file = FileOfHandle(handle);
   if (file == nullptr) return kInvalidHandle;
-  SetHandle(handle, kFreeHandle);
+  SetHandle(handle, psp::kFreeHandle);
   if (--file->references == 0) {
     if (file->hostFd >= 0) host::CloseFile(file->hostFd);
     *file = SystemFile{};
@@ -343,8 +342,8 @@ uint16_t Duplicate(uint16_t handle, uint16_t* copy) {
   if (file == nullptr) return kInvalidHandle;
   const uint16_t psp = Psp();
   for (uint16_t h = 0; h < kHandleCount; ++h) {
-    if (ReadByte({psp, static_cast<uint16_t>(kPspHandleTable + h)}) != kFreeHandle) continue;
-    SetHandle(h, ReadByte({psp, static_cast<uint16_t>(kPspHandleTable + handle)}));
+    if (ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)}) != psp::kFreeHandle) continue;
+    SetHandle(h, ReadByte({psp, static_cast<uint16_t>(psp::kHandles + handle)}));
     ++file->references;
     *copy = h;
     return 0;

@@ -11,14 +11,13 @@
 #include "pc/interrupt_vectors.h"
 #include "pc/machine_state.h"
 #include "pc/memory_arena.h"
+#include "pc/psp.h"
 
 namespace pc {
 namespace {
 
 constexpr uint16_t kEnvironmentLimit = 32768;  // DOS keeps an environment below 32 KiB
 constexpr uint16_t kParentPsp = 0x0690;        // the command interpreter's prefix
-constexpr uint16_t kTailOffset = 0x80;
-constexpr int kTailLimit = 126;  // characters of the command tail before its CR
 
 uint16_t Paragraphs(uint32_t bytes) {
   return static_cast<uint16_t>((bytes + 15) / 16);
@@ -104,12 +103,12 @@ void Fill(FarPtr at, uint8_t value, uint32_t count) {
 void WriteCommandTail(uint16_t psp, const std::vector<std::string>& args) {
   std::string tail;
   for (const std::string& arg : args) tail += " " + arg;
-  if (tail.size() > kTailLimit) tail.resize(kTailLimit);
-  WriteByte({psp, kTailOffset}, static_cast<uint8_t>(tail.size()));
+  if (tail.size() > psp::kTailLimit) tail.resize(psp::kTailLimit);
+  WriteByte({psp, psp::kTail}, static_cast<uint8_t>(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i) {
-    WriteByte({psp, static_cast<uint16_t>(kTailOffset + 1 + i)}, static_cast<uint8_t>(tail[i]));
+    WriteByte({psp, static_cast<uint16_t>(psp::kTail + 1 + i)}, static_cast<uint8_t>(tail[i]));
   }
-  WriteByte({psp, static_cast<uint16_t>(kTailOffset + 1 + tail.size())}, 0x0D);
+  WriteByte({psp, static_cast<uint16_t>(psp::kTail + 1 + tail.size())}, psp::kTailEnd);
 }
 
 // An unopened FCB: default drive, blank name.
@@ -121,23 +120,25 @@ void BlankFcb(uint16_t psp, uint16_t offset) {
 void WritePrefix(uint16_t psp, uint16_t environment, uint16_t blockEnd,
                  const std::vector<std::string>& args) {
   Fill({psp, 0}, 0, 256);
-  WriteByte({psp, 0x00}, 0xCD);  // INT 20h
-  WriteByte({psp, 0x01}, 0x20);
-  WriteWord({psp, 0x02}, blockEnd);
-  WriteWord({psp, 0x16}, kParentPsp);
+  WriteByte({psp, psp::kExitCall}, 0xCD);  // INT 20h
+  WriteByte({psp, psp::kExitCall + 1}, 0x20);
+  WriteWord({psp, psp::kBlockTop}, blockEnd);
+  WriteWord({psp, psp::kParent}, kParentPsp);
   static constexpr uint8_t kHandles[20] = {1,    1,    1,    0,    2,    0xFF, 0xFF,
                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  for (uint16_t i = 0; i < 20; ++i) WriteByte({psp, static_cast<uint16_t>(0x18 + i)}, kHandles[i]);
-  WriteWord({psp, 0x2C}, environment);
-  WriteWord({psp, 0x32}, 20);
-  WriteWord({psp, 0x34}, 0x18);
-  WriteWord({psp, 0x36}, psp);
-  WriteByte({psp, 0x50}, 0xCD);  // INT 21h, RETF
-  WriteByte({psp, 0x51}, 0x21);
-  WriteByte({psp, 0x52}, 0xCB);
-  BlankFcb(psp, 0x5C);
-  BlankFcb(psp, 0x6C);
+  for (uint16_t i = 0; i < kHandleCount; ++i) {
+    WriteByte({psp, static_cast<uint16_t>(psp::kHandles + i)}, kHandles[i]);
+  }
+  WriteWord({psp, psp::kEnvironment}, environment);
+  WriteWord({psp, psp::kHandleTableSize}, kHandleCount);
+  WriteWord({psp, psp::kHandleTable}, psp::kHandles);
+  WriteWord({psp, psp::kHandleTable + 2}, psp);
+  WriteByte({psp, psp::kDosCall}, 0xCD);  // INT 21h, RETF
+  WriteByte({psp, psp::kDosCall + 1}, 0x21);
+  WriteByte({psp, psp::kDosCall + 2}, 0xCB);
+  BlankFcb(psp, psp::kFcb1);
+  BlankFcb(psp, psp::kFcb2);
   WriteCommandTail(psp, args);
 }
 
@@ -206,7 +207,8 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   WriteMcb(static_cast<uint16_t>(blockEnd), freeBlock, "");
 
   WritePrefix(psp, environmentSegment, static_cast<uint16_t>(blockEnd), args);
-  Fill({static_cast<uint16_t>(psp + 0x10), 0}, 0, (kResidentParagraphs - 0x10) * 16u);
+  Fill({static_cast<uint16_t>(psp + psp::kParagraphs), 0}, 0,
+       (kResidentParagraphs - psp::kParagraphs) * 16u);
   Fill(l.imageStart, 0xCC, image.codeBytes);
   WriteBytes(l.bookDescriptor, image.bookBlocks, book_sizes::kDescriptorBytes);
   WriteBytes(
@@ -220,7 +222,7 @@ bool LoadProgram(const ProgramImage& image, const std::vector<std::string>& args
   M().stackPointer = l.stackTop;
   p.loaded = true;
   // What DOS and the runtime's start-up set before the program's own code runs.
-  M().dos.dta = {psp, 0x80};
+  M().dos.dta = {psp, psp::kTail};
   TakeOverVectors();
   return true;
 }
@@ -241,10 +243,10 @@ std::vector<std::string> Arguments() {
 
 std::vector<std::string> CommandTailWords(uint16_t psp) {
   std::vector<std::string> out;
-  const uint8_t length = std::min<uint8_t>(ReadByte({psp, kTailOffset}), kTailLimit + 1);
+  const uint8_t length = std::min<uint8_t>(ReadByte({psp, psp::kTail}), psp::kTailLimit + 1);
   std::string current;
   for (uint16_t i = 0; i < length; ++i) {
-    const char ch = static_cast<char>(ReadByte({psp, static_cast<uint16_t>(kTailOffset + 1 + i)}));
+    const char ch = static_cast<char>(ReadByte({psp, static_cast<uint16_t>(psp::kTail + 1 + i)}));
     if (ch == '\r') break;
     if (ch == ' ' || ch == '\t') {
       if (!current.empty()) out.push_back(current);
