@@ -92,11 +92,7 @@ void MoveProgramHighlight(bool forward, uint16_t& line) {
   } while (!IsProgramLine(line));
   const screen::ScreenAttr attr =
       screen::IsColourDisplay() ? screen::ComposeAttr(0, 3) : screen::ComposeAttr(0, 7);
-  const uint8_t row = RowOf(line);
-  for (uint8_t x = 1; x <= 80; ++x) {
-    const uint8_t ch = screen::GetCharAt(x, row);
-    screen::WriteStrAttr(x, row, attr, MakeLen(&ch, 1));
-  }
+  screen::FillAttr(1, RowOf(line), attr, 80);  // the whole row, its characters kept
 }
 
 void SelectAndRunProgram() {
