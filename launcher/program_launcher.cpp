@@ -20,7 +20,7 @@ LauncherState launch;
 namespace {
 
 constexpr uint8_t kEveryAttribute = 0x3F;
-constexpr uint8_t kDigitBefore = '1', kLastDigit = '9';
+constexpr uint8_t kLastDigit = '9';
 constexpr int kRootChars = 3;  // "C:\"
 
 // The working values of one RunProgram call.
@@ -39,42 +39,31 @@ uint16_t NothingRun(const LenString&, const LenString&) {
 void NothingHeld() {}
 
 // The program file: as named, else along PATH (".com", then ".exe" for a
-// name without "."); the path found in its full form. False when nothing
-// found it.
-bool FindProgram(const LenString& name) {
+// name without "."); the path found in its full form. A name that nothing
+// finds stays the program path as it was passed.
+void FindProgram(const LenString& name) {
   FoundEntry entry;
-  if (FindEntry(name, kEveryAttribute, &entry) == 0) return true;
+  if (FindEntry(name, kEveryAttribute, &entry) == 0) return;
   const LenString path = GetEnv(MakeLen("path"));
   LenString found = SearchFile(name, path);
   if (found.Empty() && Find(MakeLen("."), name) == 0) {
     found = SearchFile(Concat(name, MakeLen(".com")), path);
     if (found.Empty()) found = SearchFile(Concat(name, MakeLen(".exe")), path);
   }
-  if (found.Empty()) return false;
-  call.programPath = ExpandName(found);
-  return true;
+  if (!found.Empty()) call.programPath = ExpandName(found);
 }
 
 // The root of the drive that gets the swap file: "C:\" and the like.
 LenString SwapRoot() {
-  LenString swapDirectory;
-  bool kept = false;
-  if (DefaultDriveIsFixed()) {
-    swapDirectory = CurrentDirectory();
-    kept = true;
-  } else {
-    const LenString remembered = CurrentDirectory();
-    if (ChangeDirectory(MakeLen("C:")) == 0) {
-      const LenString onC = CurrentDirectory();
-      if (DefaultDriveIsFixed()) {
-        swapDirectory = onC;
-        kept = true;
-      }
-      ChangeDirectory(remembered);
-    }
+  if (DefaultDriveIsFixed()) return Left(CurrentDirectory(), kRootChars);
+  const LenString remembered = CurrentDirectory();
+  if (ChangeDirectory(MakeLen("C:")) == 0) {
+    const LenString onC = CurrentDirectory();
+    const bool fixed = DefaultDriveIsFixed();
+    ChangeDirectory(remembered);
+    if (fixed) return Left(onC, kRootChars);
   }
-  if (!kept) swapDirectory = CurrentDirectory();
-  return Left(swapDirectory, kRootChars);
+  return Left(CurrentDirectory(), kRootChars);
 }
 
 // The swap file's full name in root, from the kept digit on; empty when
@@ -99,14 +88,15 @@ void LauncherUnitInit() {
   launch.swapRelease = NothingHeld;
   launch.execStatus = 0;
   launch.swapFileName = MakeLen("rlswap1.$$$");
-  launch.swapFileName.SetAt(kSwapDigit, kDigitBefore);
   call = RunCall{};
 }
 
 void RunProgram(LenString name, LenString params, bool swapOff) {
   call.programPath = name;
   call.parameters = params;
-  if (!FindProgram(name)) launch.execStatus = 2;
+  // A name that nothing finds is still run as named: the run's answer
+  // becomes execStatus.
+  FindProgram(name);
   if (call.programPath.Empty()) {
     launch.execStatus = 2;
     return;
