@@ -16,7 +16,6 @@ namespace launcher {
 namespace {
 
 constexpr int kPathChars = 79;
-constexpr int kTailChars = 126;
 constexpr uint16_t kFcbBytes = 37;
 constexpr uint8_t kSkipLeadingSeparators = 0x01;
 
@@ -28,11 +27,12 @@ uint16_t ExecProgram(const LenString& path, const LenString& tail) {
     pc::WriteByte(LauncherRecord(kExecPathRecord, static_cast<uint16_t>(i - 1)), file.At(i));
   pc::WriteByte(LauncherRecord(kExecPathRecord, file.length), 0);
 
-  const LenString words = Left(tail, kTailChars);
+  const LenString words = Left(tail, pc::psp::kTailLimit);
   pc::WriteByte(LauncherRecord(kExecTailRecord), words.length);
   for (int i = 1; i <= words.length; ++i)
     pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(i)), words.At(i));
-  pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(words.length + 1)), 0x0D);
+  pc::WriteByte(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(words.length + 1)),
+                pc::psp::kTailEnd);
 
   for (uint16_t i = 0; i < kFcbBytes; ++i) {
     pc::WriteByte(LauncherRecord(kExecFcb1Record, i), 0);

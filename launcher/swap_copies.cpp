@@ -10,12 +10,11 @@
 #include "launcher/resident_block.h"
 #include "launcher/swap_core.h"
 #include "pc/dos.h"
+#include "pc/ems.h"
 
 namespace launcher {
 namespace {
 
-constexpr uint8_t kEmsInterrupt = 0x67;
-constexpr uint32_t kEmsPageBytes = 16384;
 constexpr uint32_t kFileChunkBytes = 32768;
 
 // Image offset as a far address whose offset stays below 16.
@@ -90,8 +89,8 @@ bool SwapOutToEms(ResidentBlock& rb) {
       RestorePageMap(rb);
       return false;
     }
-    const uint32_t n = std::min(rb.bytesLeft.Get(), kEmsPageBytes);
-    MoveWords(ImageAt(kEmsPageBytes * k), Frame(rb), n);
+    const uint32_t n = std::min(rb.bytesLeft.Get(), pc::kEmsPageBytes);
+    MoveWords(ImageAt(pc::kEmsPageBytes * k), Frame(rb), n);
     rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
   }
   RestorePageMap(rb);
@@ -113,8 +112,8 @@ bool SwapInFromEms(ResidentBlock& rb) {
   SavePageMap(rb);
   for (uint16_t k = 0; rb.bytesLeft.Get() != 0; ++k) {
     if (!MapPage(rb, k)) return false;
-    const uint32_t n = std::min(rb.bytesLeft.Get(), kEmsPageBytes);
-    MoveWords(Frame(rb), ImageAt(kEmsPageBytes * k), n);
+    const uint32_t n = std::min(rb.bytesLeft.Get(), pc::kEmsPageBytes);
+    MoveWords(Frame(rb), ImageAt(pc::kEmsPageBytes * k), n);
     rb.bytesLeft.Set(rb.bytesLeft.Get() - n);
   }
   RestorePageMap(rb);

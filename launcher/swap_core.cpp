@@ -7,13 +7,12 @@
 #include <cstring>
 
 #include "launcher/resident_block.h"
+#include "pc/ems.h"
 #include "pc/process.h"
 
 namespace launcher {
 namespace {
 
-constexpr int32_t kEmsPageBytes = 16384;
-constexpr uint16_t kEmsRefused = 0xFFFF;
 constexpr char kEmsDeviceName[] = "EMMXXXX0";
 
 // The resident record as the program brings it: empty but for the EMS
@@ -31,7 +30,8 @@ char UpperLetter(uint8_t c) {
 
 // EMS pages for the whole image, with a page frame to reach them through.
 bool PrepareEms() {
-  const int32_t pages = (swapCore.imageBytes + kEmsPageBytes - 1) / kEmsPageBytes;
+  const uint32_t pages =
+      (static_cast<uint32_t>(swapCore.imageBytes) + pc::kEmsPageBytes - 1) / pc::kEmsPageBytes;
   if (pages > 0xFFFE) return false;
   swapCore.emsHandle = EmsAllocatePages(static_cast<uint16_t>(pages));
   if (swapCore.emsHandle == kEmsRefused) return false;

@@ -14,6 +14,8 @@
 namespace launcher {
 
 constexpr int kSwapPathChars = 80;  // the swap file's name and its NUL
+constexpr uint8_t kEmsInterrupt = 0x67;
+constexpr uint16_t kEmsRefused = 0xFFFF;  // EmsAllocatePages: no handle
 
 struct SwapCoreState {
   bool useEms = true;      // PrepareSwap tries EMS before the disk
@@ -57,7 +59,7 @@ bool CreateSwapFile();  // hidden and system, named by swapFilePath
 void CloseAndDeleteSwapFile();
 bool EmsDriverPresent();
 uint16_t EmsPageFrameSegment();             // 0 when the driver offers none
-uint16_t EmsAllocatePages(uint16_t pages);  // FFFFh when refused
+uint16_t EmsAllocatePages(uint16_t pages);  // kEmsRefused when refused
 void EmsFreePages(uint16_t handle);
 char CurrentDriveLetter();
 int32_t DriveFreeBytes(uint8_t drive);  // drive 1 is A; -1 for a drive that is not there

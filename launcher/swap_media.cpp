@@ -11,8 +11,6 @@
 namespace launcher {
 namespace {
 
-constexpr uint8_t kEmsInterrupt = 0x67;
-
 // The characters of the swap file's name, up to its NUL.
 std::string_view SwapFileName() {
   const LenString& path = swapCore.swapFilePath;
@@ -62,7 +60,7 @@ uint16_t EmsAllocatePages(uint16_t pages) {
   pc::Registers r = Ems(0x43);
   r.bx = pages;
   pc::Interrupt(kEmsInterrupt, r);
-  return r.AH() == 0 ? r.dx : 0xFFFF;
+  return r.AH() == 0 ? r.dx : kEmsRefused;
 }
 
 void EmsFreePages(uint16_t handle) {
