@@ -1,9 +1,9 @@
 // Handing the terminal to a host child: the program's terminal modes kept
 // (def_prog_mode), the shell's put back (reset_shell_mode) on the alternate
 // screen, which endwin would leave, and the user's Alt keys given back;
-// after the child the program's modes
-// again, the cursor's position unknown to ncurses (mvcur from -1, -1), the
-// keys typed for the child and a Ctrl-C meant for it dropped.
+// after the child the program's modes again, the cursor's position unknown
+// to ncurses (mvcur from -1, -1), the keys typed for the child and a Ctrl-C
+// meant for it dropped.
 
 #include "pc/host/terminal_child.h"
 
