@@ -11,6 +11,7 @@
 #include "launcher/swap_core.h"
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
+#include "pc/memory_arena.h"
 #include "pc/psp.h"
 
 namespace launcher {
@@ -103,7 +104,7 @@ uint16_t RunSwapped(const LenString& path, const LenString& commandTail) {
   if (!saved) return rb.status.Get();
   CopyArguments(rb, path, commandTail);
   const uint16_t psp = rb.pspSegment.Get();
-  rb.blockParagraphs.Set(pc::ReadWord({static_cast<uint16_t>(psp - 1), 3}));
+  rb.blockParagraphs.Set(pc::ReadMcb(static_cast<uint16_t>(psp - 1)).paragraphs);
   SwitchStack(ResidentStackTop());
   // Refused, the shrink leaves the image where it was.
   if (pc::dos::ResizeBlock(psp, pc::kResidentParagraphs) != 0) return BackToCaller(rb);
