@@ -58,8 +58,19 @@ int ExtendedKeyCode(const char* capability) {
   return code > 0 ? code : 0;
 }
 
+// Appends a capability's string as the terminal takes it: without the
+// delays ("$<5>") that only the library's own output turns into waits.
 void AppendCapability(std::string& out, const char* capability) {
-  if (const char* sequence = Capability(capability)) out += sequence;
+  const char* sequence = Capability(capability);
+  if (sequence == nullptr) return;
+  for (const char* p = sequence; *p != '\0'; ++p) {
+    const char* end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
+    if (end != nullptr) {
+      p = end;
+    } else {
+      out += *p;
+    }
+  }
 }
 
 void SetUpColours() {
@@ -95,21 +106,6 @@ void DrawCell(int row, int column, uint8_t ch, uint8_t attr, bool mono, bool bli
   cchar_t cell;
   setcchar(&cell, text, attrs, static_cast<short>(look.pair), nullptr);
   mvwadd_wchnstr(stdscr, row, column, &cell, 1);
-}
-
-// A capability's string as the terminal takes it: without the delays
-// ("$<5>") that only the library's own output would turn into waits.
-std::string WithoutDelays(const char* sequence) {
-  std::string out;
-  for (const char* p = sequence; *p != '\0'; ++p) {
-    const char* end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
-    if (end != nullptr) {
-      p = end;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
 }
 
 // The notice on row of a terminal too small for the PC's screen: the size it
@@ -307,8 +303,9 @@ void DisplayEnd(const ScreenView& lastScreen) {
   // Without an alternate screen the program's screen stays where the shell
   // goes on: cleared first, as the PC's screen was before the console text.
   if (!display.alternateScreen) {
-    if (const char* clear = Capability("clear"))
-      std::fputs(WithoutDelays(clear).c_str(), display.out);
+    std::string clear;
+    AppendCapability(clear, "clear");
+    std::fputs(clear.c_str(), display.out);
   }
   const std::string text = ConsoleTextOf(lastScreen);
   std::fwrite(text.data(), 1, text.size(), display.out);

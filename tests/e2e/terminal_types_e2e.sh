@@ -1,6 +1,7 @@
 # Terminals the front end meets besides the usual one: a terminal that cannot
 # place the cursor (dumb) is refused as an unknown type is; on one without an
-# alternate screen (vt100) the end leaves what the PC's screen ends with; and
+# alternate screen (vt100) the end leaves what the PC's screen ends with, and
+# a fatal signal gives it back without the entry's delays written as text; and
 # xterm's Alt-sends-Escape mode (1036) is asked for while the program runs and
 # given back at every end (normal, Ctrl-Break, a fatal signal).
 . "$(dirname "$0")/lib.sh"
@@ -57,6 +58,15 @@ e2e_expect_row 2 "Valid colours 0..18"
 e2e_expect_row 3 "probe exit handler ran"
 e2e_expect_row 4 "[e2e ended]"
 e2e_expect_blank_rows 5 25 "the probe's screen stayed below its console text"
+e2e_stop
+
+# The vt100 entry pads some of its strings with delays ("$<2>"); the strings
+# that give the terminal back after a fatal signal go out without them.
+E2E_ENV="TERM=vt100" e2e_start "$BOOKVIEW"
+e2e_wait_for "Running programs"
+kill -s SEGV "$(e2e_program_pid)"
+expect_end 139
+e2e_capture | grep -qF '$<' && e2e_fail "a terminal delay was written out as text"
 e2e_stop
 
 # --- Mode 1036: the bytes the program sends to the terminal, caught by tmux
