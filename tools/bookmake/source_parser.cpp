@@ -23,6 +23,31 @@ bool Fail(Problem& problem, int line, const std::string& message) {
   return false;
 }
 
+// The one-letter escapes and the bytes they stand for.
+struct Escape {
+  char letter;
+  uint8_t byte;
+};
+constexpr Escape kEscapes[] = {
+    {'t', viewer::kTab},
+    {'f', viewer::kFormFeed},
+    {'b', viewer::kBoldOn},
+    {'B', viewer::kBoldOff},
+    {'i', viewer::kItalicOn},
+    {'I', viewer::kItalicOff},
+    {'u', viewer::kUnderlineOn},
+    {'U', viewer::kUnderlineOff},
+    {'\\', '\\'},
+    {'.', '.'},
+};
+
+// The byte a one-letter escape stands for; nullptr for any other letter.
+const uint8_t* EscapedByte(char letter) {
+  for (const Escape& e : kEscapes)
+    if (e.letter == letter) return &e.byte;
+  return nullptr;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -45,51 +70,19 @@ bool Unescape(std::string_view in, int line, std::string& out, Problem& problem)
     if (i + 1 >= in.size())
       return Fail(problem, line, "a \"\\\" ends the line (write \\\\ for a backslash)");
     char e = in[++i];
-    switch (e) {
-      case 't':
-        out.push_back(static_cast<char>(viewer::kTab));
-        break;
-      case 'f':
-        out.push_back(static_cast<char>(viewer::kFormFeed));
-        break;
-      case 'b':
-        out.push_back(static_cast<char>(viewer::kBoldOn));
-        break;
-      case 'B':
-        out.push_back(static_cast<char>(viewer::kBoldOff));
-        break;
-      case 'i':
-        out.push_back(static_cast<char>(viewer::kItalicOn));
-        break;
-      case 'I':
-        out.push_back(static_cast<char>(viewer::kItalicOff));
-        break;
-      case 'u':
-        out.push_back(static_cast<char>(viewer::kUnderlineOn));
-        break;
-      case 'U':
-        out.push_back(static_cast<char>(viewer::kUnderlineOff));
-        break;
-      case '\\':
-        out.push_back('\\');
-        break;
-      case '.':
-        out.push_back('.');
-        break;
-      case 'x': {
-        int hi = i + 1 < in.size() ? HexDigit(in[i + 1]) : -1;
-        int lo = i + 2 < in.size() ? HexDigit(in[i + 2]) : -1;
-        if (hi < 0 || lo < 0) return Fail(problem, line, "\\x needs two hexadecimal digits");
-        int value = hi * 16 + lo;
-        if (value == viewer::kCR)
-          return Fail(problem, line, "\\x0D cannot stand in a text (it ends the line)");
-        out.push_back(static_cast<char>(value));
-        i += 2;
-        break;
-      }
-      default:
-        return Fail(problem, line, std::string("unknown escape \\") + e);
+    if (const uint8_t* byte = EscapedByte(e)) {
+      out.push_back(static_cast<char>(*byte));
+      continue;
     }
+    if (e != 'x') return Fail(problem, line, std::string("unknown escape \\") + e);
+    int hi = i + 1 < in.size() ? HexDigit(in[i + 1]) : -1;
+    int lo = i + 2 < in.size() ? HexDigit(in[i + 2]) : -1;
+    if (hi < 0 || lo < 0) return Fail(problem, line, "\\x needs two hexadecimal digits");
+    int value = hi * 16 + lo;
+    if (value == viewer::kCR)
+      return Fail(problem, line, "\\x0D cannot stand in a text (it ends the line)");
+    out.push_back(static_cast<char>(value));
+    i += 2;
   }
   return true;
 }
