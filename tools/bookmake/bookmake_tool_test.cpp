@@ -264,10 +264,12 @@ TEST_F(BookmakeToolTest, FileNamesInMessagesShowTheirControlBytes) {
 }
 
 // Sources of 20 MB that pass a limit early: refused at that line with the
-// memory of the book, never of the source.
+// memory of the book, never of the source. A run that read the whole source
+// would hold its 20 MB at least; bookmake's own peak, with a sanitizer's
+// too, stays well below that.
 TEST_F(BookmakeToolTest, AHugeSourceIsRefusedAtItsFirstLinePastALimitInBoundedMemory) {
   constexpr std::size_t kSourceBytes = 20 << 20;
-  constexpr long kPeakLimitKb = 200 * 1024;
+  constexpr long kPeakLimitKb = kSourceBytes / 1024;
   std::string runs = ".runs";
   while (runs.size() < 60000) runs += " 7 'a' 0";
   struct Case {
