@@ -86,25 +86,24 @@ constexpr uint16_t KeyWordOf(char ch) {
   if (c == key::kEsc) return kEsc;
   if (c == key::kTab) return kTab;
   if (c == key::kBackspace) return kBackspace;
-  if (c >= 1 && c <= 26)
-    return static_cast<uint16_t>((ScanCodeOf(static_cast<char>('a' + c - 1)) << 8) | c);
-  return static_cast<uint16_t>((ScanCodeOf(ch) << 8) | c);
+  if (c >= 1 && c <= 26) return KeyWord(ScanCodeOf(static_cast<char>('a' + c - 1)), c);
+  return KeyWord(ScanCodeOf(ch), c);
 }
 
 // Ctrl with a letter: the control character with the letter's scan code.
 constexpr uint16_t CtrlKey(char letter) {
   const char lower =
       (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
-  return static_cast<uint16_t>((ScanCodeOf(lower) << 8) | (lower - 'a' + 1));
+  return KeyWord(ScanCodeOf(lower), static_cast<uint8_t>(lower - 'a' + 1));
 }
 
 // Alt with a letter or digit: the scan code with character 0 (Alt-digits
 // give their own codes 78h..81h).
 constexpr uint16_t AltKey(char ch) {
-  if (ch >= '1' && ch <= '9') return static_cast<uint16_t>((0x78 + ch - '1') << 8);
-  if (ch == '0') return 0x8100;
+  if (ch >= '1' && ch <= '9') return KeyWord(static_cast<uint8_t>(0x78 + ch - '1'));
+  if (ch == '0') return KeyWord(0x81);
   const char lower = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-  return static_cast<uint16_t>(ScanCodeOf(lower) << 8);
+  return KeyWord(ScanCodeOf(lower));
 }
 
 static_assert(kF1 == 0x3B00 && kF10 == 0x4400 && kUp == 0x4800 && kCtrlPgUp == 0x8400);
