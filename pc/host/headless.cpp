@@ -40,22 +40,18 @@ Script Key(uint16_t keyWord) {
   return Script{{ScriptStep{{keyWord}, false}}};
 }
 
-Script Keys(std::initializer_list<uint16_t> keyWords) {
-  Script s;
-  for (uint16_t k : keyWords) s.steps.push_back(ScriptStep{{k}, false});
-  return s;
-}
-
 Script Keys(const std::vector<uint16_t>& keyWords) {
   Script s;
   for (uint16_t k : keyWords) s.steps.push_back(ScriptStep{{k}, false});
   return s;
 }
 
+Script Keys(std::initializer_list<uint16_t> keyWords) {
+  return Keys(std::vector<uint16_t>(keyWords));
+}
+
 Script Keys(std::string_view text) {
-  Script s;
-  for (uint16_t k : WordsOf(text)) s.steps.push_back(ScriptStep{{k}, false});
-  return s;
+  return Keys(WordsOf(text));
 }
 
 Script Together(std::initializer_list<uint16_t> keyWords) {
