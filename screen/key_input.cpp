@@ -5,6 +5,7 @@
 #include "screen/key_input.h"
 
 #include "pc/console.h"
+#include "pc/key_codes.h"
 #include "pc/machine.h"
 #include "pc/video_probes.h"
 #include "screen/cursor_control.h"
@@ -49,6 +50,12 @@ uint8_t GetKey() {
   }
   keyInput.extendedKey = true;
   return pc::ConsoleReadKey();
+}
+
+bool PlainEscWaiting() {
+  if (!pc::ConsoleKeyAvailable()) return false;
+  const uint8_t key = GetKey();
+  return !keyInput.extendedKey && key == pc::key::kEsc;
 }
 
 void WriteAt(uint8_t x, uint8_t y, const LenString& s) {

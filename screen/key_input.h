@@ -20,6 +20,10 @@ extern KeyInputState keyInput;
 void KeyInputUnitInit();
 // The next key: a character, or the scan code of an extended key with extendedKey set.
 uint8_t GetKey();
+// The keyboard poll of a long operation: a waiting key is read (none is
+// waited for); true when it was a plain Esc, not an extended key whose scan
+// code is 27.
+bool PlainEscWaiting();
 // Moves the console cursor to (x, y) of its window and writes s in the console's attribute.
 void WriteAt(uint8_t x, uint8_t y, const LenString& s);
 // s with a to z in capitals; everything else unchanged.

@@ -49,6 +49,36 @@ TEST_F(KeyInputTest, GetKeyIdlesOnceEvenWhenAKeyIsWaiting) {
   EXPECT_EQ(frontEnd_.result.idles, 2);
 }
 
+// The poll of a long operation takes one waiting key, if any, and stops
+// only for a plain Esc; with no key waiting it does not wait.
+TEST_F(KeyInputTest, PlainEscWaitingTakesOnlyAWaitingKey) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> waiting;
+    bool esc;
+    std::size_t left;  // keys still waiting after the poll
+  };
+  const Case cases[] = {
+      {"nothing waiting", {}, false, 0},
+      {"a plain Esc", {pc::host::kEsc}, true, 0},
+      {"an extended key whose scan code is 27", {pc::host::KeyWord(27)}, false, 0},
+      {"another key, then Esc", {pc::host::KeyWordOf('x'), pc::host::kEsc}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot(pc::Adapter::kVgaColour);
+    Script({});
+    for (uint16_t word : c.waiting) ASSERT_TRUE(pc::PushKey(word));
+    EXPECT_EQ(PlainEscWaiting(), c.esc);
+    std::size_t left = 0;
+    while (pc::ConsoleKeyAvailable()) {
+      pc::ConsoleReadKey();
+      ++left;
+    }
+    EXPECT_EQ(left, c.left);
+  }
+}
+
 TEST_F(KeyInputTest, InitialisationPerAdapter) {
   struct Case {
     pc::Adapter adapter;

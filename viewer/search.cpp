@@ -60,13 +60,6 @@ uint16_t Progress(uint32_t line) {
   return static_cast<uint16_t>((uint32_t(done) * 200 + uint32_t(span)) / (2 * uint32_t(span)));
 }
 
-// A waiting key is read; true when it was a plain Esc.
-bool EscWaiting() {
-  if (!pc::ConsoleKeyAvailable()) return false;
-  const uint8_t key = screen::GetKey();
-  return !screen::keyInput.extendedKey && key == kEsc;
-}
-
 // Recolours the cells of the match row that show the found characters.
 void MarkMatch(uint16_t line, uint8_t row, int pos) {
   TextColumns columns;
@@ -138,7 +131,7 @@ void SearchBook() {
     search.searchLine = static_cast<uint16_t>(line);
     const bool firstOfRepeat = search.repeatSearch && line == firstLine;
     if (!firstOfRepeat && line % kPollEvery == 0) {
-      if (EscWaiting()) {
+      if (screen::PlainEscWaiting()) {
         DrawBars();
         DrawPage();
         return;

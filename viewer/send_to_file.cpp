@@ -89,13 +89,6 @@ bool WriteBookLine(TextFile& f, const LenString& line) {
   return !charFailed && !sendToFile.ioFailed;
 }
 
-// A waiting key is read; true when it was a plain Esc.
-bool PlainEscWaiting() {
-  if (!pc::ConsoleKeyAvailable()) return false;
-  const uint8_t key = screen::GetKey();
-  return !screen::keyInput.extendedKey && key == kEsc;
-}
-
 // The text to be sent for line n; false for a line shown on the screen only.
 bool LineToSend(uint16_t n, LenString& line) {
   const LenString text = GetLineText(n, true);
@@ -155,7 +148,7 @@ void SendTextToFile() {
     LenString line;
     if (!LineToSend(static_cast<uint16_t>(n), line)) continue;
     const bool lineWritten = WriteBookLine(f, line);
-    if (PlainEscWaiting()) {
+    if (screen::PlainEscWaiting()) {
       CloseText(f);
       NoteWriteResult();
       EraseText(f);
