@@ -9,6 +9,7 @@
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
 #include "viewer/book_blocks.h"
+#include "viewer/line_decoder.h"
 #include "viewer/startup.h"
 #include "viewer/status_prompts.h"
 #include "viewer/viewer_state.h"
@@ -100,6 +101,13 @@ void AskOutputRange() {
   }
   UseNormalAttr();
   DrawBars();
+}
+
+bool OutputLineText(uint16_t n, LenString& line) {
+  const LenString text = GetLineText(n, true);
+  if (!decoder.isRunLine && StartsWith(text, "-C-")) return false;
+  line = Concat(view.marginString, text);
+  return true;
 }
 
 }  // namespace viewer

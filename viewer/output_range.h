@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/len_string.h"
+
 namespace viewer {
 
 struct OutputRangeState {
@@ -16,5 +18,8 @@ void OutputRangeInit();
 uint16_t CurrentSectionFirstLine();
 uint16_t CurrentSectionLastLine();
 void AskOutputRange();
+// The text that printing and sending to a file give line n: the margin, then
+// the stored text with its codes; false for a line shown on the screen only.
+bool OutputLineText(uint16_t n, LenString& line);
 
 }  // namespace viewer

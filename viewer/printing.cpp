@@ -15,7 +15,6 @@
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
 #include "viewer/book_blocks.h"
-#include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/printer_channel.h"
 #include "viewer/send_to_file.h"
@@ -208,9 +207,8 @@ bool PrintRange(PrintJob& job) {
       return false;
     }
     if (job.linesOnPage == textLines && !NextPage(job, false)) return false;
-    const LenString text = GetLineText(static_cast<uint16_t>(n), true);
-    if (!decoder.isRunLine && StartsWith(text, "-C-")) continue;
-    const LenString line = Concat(view.marginString, text);
+    LenString line;
+    if (!OutputLineText(static_cast<uint16_t>(n), line)) continue;
     for (int i = 1; i <= line.length; ++i) {
       if (!PrintChar(line.At(i), static_cast<uint16_t>(n), job)) return false;
     }

@@ -89,14 +89,6 @@ bool WriteBookLine(TextFile& f, const LenString& line) {
   return !charFailed && !sendToFile.ioFailed;
 }
 
-// The text to be sent for line n; false for a line shown on the screen only.
-bool LineToSend(uint16_t n, LenString& line) {
-  const LenString text = GetLineText(n, true);
-  if (!decoder.isRunLine && StartsWith(text, "-C-")) return false;
-  line = Concat(view.marginString, text);
-  return true;
-}
-
 }  // namespace
 
 void SendToFileInit() {
@@ -146,7 +138,7 @@ void SendTextToFile() {
   const uint16_t last = outputRange.outputRangeLast;
   for (uint32_t n = first; n <= last && !failed; ++n) {
     LenString line;
-    if (!LineToSend(static_cast<uint16_t>(n), line)) continue;
+    if (!OutputLineText(static_cast<uint16_t>(n), line)) continue;
     const bool lineWritten = WriteBookLine(f, line);
     if (screen::PlainEscWaiting()) {
       CloseText(f);
