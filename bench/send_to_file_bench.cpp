@@ -12,15 +12,10 @@
 #include <vector>
 
 #include "bench/full_size_book.h"
-#include "pc/console.h"
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
 #include "pc/machine.h"
 #include "pc/process.h"
-#include "screen/key_input.h"
-#include "screen/screen_writer.h"
-#include "screen/window_stack.h"
-#include "viewer/printer_channel.h"
 #include "viewer/send_to_file.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_state.h"
@@ -52,23 +47,8 @@ struct SendRig {
     pc::ProgramImage image = viewer::CarrierImage();
     image.bookBlocks = blocks.data();
     pc::LoadProgram(image, {});
-    pc::ConsoleInit();
-    viewer::PrinterChannelInit();
-    screen::ScreenUnitInit();
-    screen::WindowUnitInit();
-    screen::KeyInputUnitInit();
-    viewer::ViewerUnitInit();
-    viewer::ViewerState& view = viewer::view;
-    const pc::ProgramLayout& layout = pc::Layout();
-    view.bookInfo = reinterpret_cast<viewer::BookDescriptor*>(pc::Host(layout.bookDescriptor));
-    view.bookText = reinterpret_cast<viewer::BookText*>(pc::Host(layout.bookText));
-    view.fragmentTable =
-        reinterpret_cast<const viewer::FragmentTable*>(pc::Host(layout.fragmentTable));
-    view.totalLines = view.bookInfo->lineCount.Get();
-    view.screenRows = 25;
-    view.curLine = 1;
-    view.topLine = 0;
-    view.marginString = LenString{};
+    viewer::ProgramUnitsInit();
+    viewer::AttachBookBlocks();
     viewer::sendToFile.outputFileName = MakeLen("book.txt");
   }
   ~SendRig() {

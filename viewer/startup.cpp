@@ -34,14 +34,7 @@
 namespace viewer {
 
 void ProgramMain() {
-  // The language runtime's start-up has run by now; the text console comes first.
-  pc::ConsoleInit();
-  // The printer stream: LPT1 opened for raw output.
-  PrinterChannelInit();
-  screen::ScreenUnitInit();
-  screen::WindowUnitInit();
-  screen::KeyInputUnitInit();
-  ViewerUnitInit();
+  ProgramUnitsInit();
   launcher::LauncherUnitInit();
   launcher::SwapUnitInit();  // its exit handler releases a medium still held
   launcher::launch.swapRun = launcher::RunSwapped;
@@ -50,6 +43,17 @@ void ProgramMain() {
   launcher::swapCore.useEms = true;
   RunViewer();
   pc::ExitProgram(0);
+}
+
+void ProgramUnitsInit() {
+  // The language runtime's start-up has run by now; the text console comes first.
+  pc::ConsoleInit();
+  // The printer stream: LPT1 opened for raw output.
+  PrinterChannelInit();
+  screen::ScreenUnitInit();
+  screen::WindowUnitInit();
+  screen::KeyInputUnitInit();
+  ViewerUnitInit();
 }
 
 void RunViewer() {
@@ -78,12 +82,8 @@ void ViewerSetup() {
   view.savedAttr = pc::ConsoleAttribute();
   InitTextScreen();
   search.searchGlobal = true;
-  const pc::ProgramLayout& layout = pc::Layout();
-  view.bookInfo = reinterpret_cast<BookDescriptor*>(pc::Host(layout.bookDescriptor));
-  view.bookText = reinterpret_cast<BookText*>(pc::Host(layout.bookText));
-  view.fragmentTable = reinterpret_cast<const FragmentTable*>(pc::Host(layout.fragmentTable));
+  AttachBookBlocks();
   ApplyStartupColours();
-  view.totalLines = view.bookInfo->lineCount.Get();
   search.searchText = LenString{};
   sendToFile.outputFileName = LenString{};
   view.hOffset = 0;
@@ -107,6 +107,14 @@ void ViewerSetup() {
     DrawBars();
     DrawPage();
   }
+}
+
+void AttachBookBlocks() {
+  const pc::ProgramLayout& layout = pc::Layout();
+  view.bookInfo = reinterpret_cast<BookDescriptor*>(pc::Host(layout.bookDescriptor));
+  view.bookText = reinterpret_cast<BookText*>(pc::Host(layout.bookText));
+  view.fragmentTable = reinterpret_cast<const FragmentTable*>(pc::Host(layout.fragmentTable));
+  view.totalLines = view.bookInfo->lineCount.Get();
 }
 
 // Text mode, the row count from the BIOS, the display kind with blinking

@@ -138,11 +138,7 @@ class ViewerTest : public ::testing::Test {
     image.bookBlocks = book.blocks.data();
     image.fragmentTable = fragments_.data();
     ASSERT_TRUE(pc::LoadProgram(image, args));
-    pc::ConsoleInit();
-    screen::ScreenUnitInit();
-    screen::WindowUnitInit();
-    screen::KeyInputUnitInit();
-    ViewerUnitInit();
+    ProgramUnitsInit();
   }
 
   // The whole program from its entry on the key script, until the process
