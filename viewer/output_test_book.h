@@ -146,10 +146,7 @@ class OutputTest : public RowPromptTest {
   }
 
   // The window with line first at its top.
-  static void ShowLine(uint16_t first) {
-    view.curLine = first;
-    view.topLine = static_cast<uint16_t>(first - 1);
-  }
+  static void ShowLine(uint16_t first) { SetTopLine(static_cast<uint16_t>(first - 1)); }
 
   fs::path Path(const std::string& name) const { return folder_ / name; }
   std::string HostFile(const std::string& name) const {
