@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/full_size_book.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/line_encoder.h"
 #include "tools/bookmake/source_parser.h"
@@ -40,22 +41,12 @@ std::vector<std::string> DefaultBookLines() {
   return lines;
 }
 
-// A larger English text as lines.
+// A larger English text as lines: the licence, else the default book ten times.
 std::vector<std::string> EnglishLines() {
-  std::string text = ReadText("/usr/share/common-licenses/GPL-3");
-  std::vector<std::string> lines;
-  if (text.empty()) {
-    std::vector<std::string> book = DefaultBookLines();
-    for (int i = 0; i < 10; ++i) lines.insert(lines.end(), book.begin(), book.end());
-    return lines;
-  }
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(pos, end - pos));
-    pos = end + 1;
-  }
+  std::vector<std::string> lines = bench::LicenceLines();
+  if (!lines.empty()) return lines;
+  const std::vector<std::string> book = DefaultBookLines();
+  for (int i = 0; i < 10; ++i) lines.insert(lines.end(), book.begin(), book.end());
   return lines;
 }
 

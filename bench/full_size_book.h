@@ -15,7 +15,8 @@
 
 namespace bench {
 
-inline std::vector<std::string> EnglishLines() {
+// The lines of the GPL-3 licence text; none when the host lacks it.
+inline std::vector<std::string> LicenceLines() {
   std::ifstream in("/usr/share/common-licenses/GPL-3", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> lines;
@@ -26,6 +27,12 @@ inline std::vector<std::string> EnglishLines() {
     lines.push_back(text.substr(pos, end - pos));
     pos = end + 1;
   }
+  return lines;
+}
+
+// The licence's lines, else generated sentences.
+inline std::vector<std::string> EnglishLines() {
+  std::vector<std::string> lines = LicenceLines();
   if (lines.empty()) {
     for (int i = 0; i < 700; ++i)
       lines.push_back("the terms and conditions for copying, distribution and modification " +
