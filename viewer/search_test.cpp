@@ -48,6 +48,15 @@ class SearchTest : public RowPromptTest {
     SearchBook();
     search.repeatSearch = false;
   }
+  // A repeat as an earlier search leaves it: the text and its upper-cased
+  // form, the line the repeat goes on from, the range.
+  static void ArmRepeat(const std::string& text, uint16_t from, uint16_t first, uint16_t last) {
+    search.searchText = L(text);
+    search.searchTextUpper = screen::UpperStr(search.searchText);
+    search.nextSearchLine = from;
+    outputRange.outputRangeFirst = first;
+    outputRange.outputRangeLast = last;
+  }
   // The row of the window that shows line n, 0 when it is not shown.
   static int RowOf(int n) {
     const int row = n - view.topLine + 1;
@@ -83,11 +92,7 @@ TEST_F(SearchTest, AccentedLettersMatchOnlyThemselves) {
        "b\x84"
        "r",
        "B\x84R"});
-  search.searchText = L("b\x84r");
-  search.searchTextUpper = screen::UpperStr(search.searchText);
-  outputRange.outputRangeFirst = 1;
-  outputRange.outputRangeLast = 3;
-  search.nextSearchLine = 1;
+  ArmRepeat("b\x84r", 1, 1, 3);
   Repeat();
   EXPECT_EQ(search.nextSearchLine, 3);  // line 2; line 1's capital does not match
   Repeat();
@@ -382,11 +387,7 @@ TEST_F(SearchTest, RepeatAfterSendingTheScreenEndsAtItsLastLine) {
 
 TEST_F(SearchTest, RepeatPastTheRangeFailsAtOnce) {
   Book(Numbered(50));
-  search.searchText = L("line");
-  search.searchTextUpper = L("LINE");
-  search.nextSearchLine = 51;
-  outputRange.outputRangeFirst = 1;
-  outputRange.outputRangeLast = 50;
+  ArmRepeat("line", 51, 1, 50);
   prompts.promptCancelled = 27;  // left so by an earlier question
   Repeat();
   ExpectFailed("- Repeat (global) search unsuccessful -");
@@ -426,11 +427,7 @@ TEST_F(SearchTest, RepeatDoesNotPollOnItsFirstLine) {
   std::vector<Bytes> lines = Numbered(400);
   lines[199] = "find me";
   Book(lines);
-  search.searchText = L("find me");
-  search.searchTextUpper = L("FIND ME");
-  outputRange.outputRangeFirst = 1;
-  outputRange.outputRangeLast = 400;
-  search.nextSearchLine = 160;
+  ArmRepeat("find me", 160, 1, 400);
   // An Esc waits from the start; the first poll comes at line 240, after
   // the match on line 200.
   Repeat({{kEscKey, true}});
@@ -452,11 +449,7 @@ TEST_F(SearchTest, RepeatBeforeTheRangeShowsNoProgressThere) {
   // Printing or sending to a file set a range that begins after the line a
   // repeat starts from: the lines before it count as 0%.
   Book(Numbered(400));
-  search.searchText = L("nowhere");
-  search.searchTextUpper = L("NOWHERE");
-  search.nextSearchLine = 100;
-  outputRange.outputRangeFirst = 200;
-  outputRange.outputRangeLast = 400;
+  ArmRepeat("nowhere", 100, 200, 400);
   Repeat();
   // Polls at 160, 240, 320 and 400; each shows what the one before wrote.
   ASSERT_EQ(frontEnd_.result.pollShots.size(), 4u);
