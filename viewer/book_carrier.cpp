@@ -53,7 +53,7 @@ constexpr std::size_t TextLength(const char* s) {
 // Every fragment holds 2 to 6 characters.
 consteval bool FragmentLengthsFit() {
   for (const char* s : kFragmentTexts)
-    if (TextLength(s) < 2 || TextLength(s) > 6) return false;
+    if (TextLength(s) < 2 || TextLength(s) > book_sizes::kFragmentChars) return false;
   return true;
 }
 static_assert(FragmentLengthsFit(), "a fragment holds 2 to 6 characters");
@@ -95,9 +95,9 @@ consteval FragmentTableCarrier BuiltInFragmentTable() {
   for (int i = 0; i < kFragmentCount; ++i) {
     const char* s = kFragmentTexts[i];
     std::size_t n = TextLength(s);
-    uint8_t* slot = c.table + 7 * i;
+    uint8_t* slot = c.table + (1 + book_sizes::kFragmentChars) * i;
     slot[0] = static_cast<uint8_t>(n);
-    for (std::size_t k = 0; k < 6; ++k)
+    for (std::size_t k = 0; k < book_sizes::kFragmentChars; ++k)
       slot[1 + k] = k < n ? static_cast<uint8_t>(s[k]) : kUnusedFill;
   }
   return c;
