@@ -5,17 +5,15 @@
 // output, a device name, the name kept after a cancel and after a failure,
 // the printer not ready, and the commands a book does not offer.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "pc/console.h"
 #include "pc/host/headless.h"
 #include "pc/host/key_words.h"
+#include "pc/temp_drives_test.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/book_model.h"
 #include "viewer/book_carrier.h"
@@ -25,6 +23,7 @@ namespace {
 
 namespace host = pc::host;
 namespace fs = std::filesystem;
+using Drives = pc::testing::TempDrives;
 
 const std::string kPrinterQuestion =
     " <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E ";
@@ -64,17 +63,6 @@ std::string SentLines(int first, int last) {
 
 class OutputScenarioTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/bookview-scenario-XXXXXX";
-    folder_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(folder_, ec))
-      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(folder_, ec);
-  }
-
   // The program with the book; the section menu that opens first is left
   // with Esc, then the script runs and Q ends the program.
   host::ScenarioRun Play(const bookmake::Book& book, const host::Script& script,
@@ -95,12 +83,10 @@ class OutputScenarioTest : public ::testing::Test {
     return run;
   }
 
-  std::string HostFile(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  void PutHostFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  std::string HostFile(const std::string& name) const { return Drives::Read(folder_ / name); }
+  void PutHostFile(const std::string& name, const std::string& bytes,
+                   fs::perms rights = fs::perms(0644)) const {
+    Drives::Write(folder_ / name, bytes, rights);
   }
 
   // The bottom rows the program showed at its key reads that begin with text,
@@ -126,7 +112,8 @@ class OutputScenarioTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  Drives drives_;
+  const fs::path folder_ = drives_.C();
   std::vector<uint8_t> blocks_;
 };
 
@@ -150,8 +137,7 @@ TEST_F(OutputScenarioTest, SendToFileQuestionsAndDefaults) {
 // A read-only file can be opened for reading, so the question comes; Y
 // then fails to create it and the message names it; the file stays.
 TEST_F(OutputScenarioTest, AReadOnlyFileGetsTheQuestionThenCannotCreate) {
-  PutHostFile("locked.txt", "mine");
-  chmod((folder_ / "locked.txt").c_str(), 0444);
+  PutHostFile("locked.txt", "mine", fs::perms(0444));
   const host::ScenarioRun run =
       Play(TwoSections(), K('t') + K('w') + Typed("LOCKED.TXT") + host::Key(host::kEnter) + K('y') +
                               host::Key(host::kEnter) + host::Key(host::kEsc));

@@ -7,14 +7,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "pc/process.h"
+#include "pc/temp_drives_test.h"
 #include "screen/screen_writer.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/book_model.h"
@@ -94,16 +93,10 @@ inline std::string CrLf(int count = 1) {
 
 class OutputTest : public RowPromptTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/bookview-output-XXXXXX";
-    folder_ = mkdtemp(pattern);
-  }
+  void SetUp() override {}  // each test loads its own program
   void TearDown() override {
     if (pc::IsBound()) RowPromptTest::TearDown();
     machine_.reset();
-    Empty();
-    std::error_code ec;
-    fs::remove(folder_, ec);
   }
   // The folder's contents removed, read-only ones too.
   void Empty() const {
@@ -150,15 +143,16 @@ class OutputTest : public RowPromptTest {
 
   fs::path Path(const std::string& name) const { return folder_ / name; }
   std::string HostFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return pc::testing::TempDrives::Read(Path(name));
   }
-  void PutHostFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+  void PutHostFile(const std::string& name, const std::string& bytes,
+                   fs::perms rights = fs::perms(0644)) const {
+    pc::testing::TempDrives::Write(Path(name), bytes, rights);
   }
   std::string Printed() const { return HostFile("lpt1.out"); }
 
-  fs::path folder_;
+  pc::testing::TempDrives drives_;
+  const fs::path folder_ = drives_.C();
   std::vector<uint8_t> blocks_;
 };
 

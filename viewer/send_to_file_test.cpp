@@ -6,8 +6,6 @@
 // empty name.
 #include "viewer/send_to_file.h"
 
-#include <sys/stat.h>
-
 #include "pc/dos.h"
 #include "pc/dos_state.h"
 #include "pc/test_hooks.h"
@@ -135,8 +133,7 @@ TEST_F(SendToFileTest, NamesThatCannotBeCreated) {
     SCOPED_TRACE(c.name);
     Load(EveryKindOfLine());
     fs::create_directory(Path("adir"));
-    PutHostFile("locked.txt", "keep me");
-    chmod(Path("locked.txt").c_str(), 0444);
+    PutHostFile("locked.txt", "keep me", fs::perms(0444));
     std::vector<uint16_t> keys = Send('W', c.typed);
     if (c.asksFirst) keys.push_back(Key('y'));
     keys.push_back(kEscKey);
