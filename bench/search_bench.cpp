@@ -18,12 +18,7 @@
 #include <vector>
 
 #include "bench/full_size_book.h"
-#include "pc/console.h"
 #include "pc/machine.h"
-#include "screen/cursor_control.h"
-#include "screen/key_input.h"
-#include "screen/screen_writer.h"
-#include "screen/window_stack.h"
 #include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
 #include "viewer/line_decoder.h"
@@ -80,11 +75,7 @@ struct SearchRig {
   explicit SearchRig(std::vector<uint8_t> b) : blocks(std::move(b)) {
     machine = pc::NewMachine(pc::MachineConfig{});
     pc::Bind(machine.get());
-    pc::ConsoleInit();
-    screen::ScreenUnitInit();
-    screen::WindowUnitInit();
-    screen::KeyInputUnitInit();
-    viewer::ViewerUnitInit();
+    viewer::ProgramUnitsInit();
     viewer::view.bookInfo = reinterpret_cast<viewer::BookDescriptor*>(blocks.data());
     viewer::view.bookText =
         reinterpret_cast<viewer::BookText*>(blocks.data() + viewer::kDescriptorBytes);

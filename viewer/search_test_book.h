@@ -1,5 +1,5 @@
 // Test support for the prompts, output range and search: a fresh virtual PC
-// per test with the console and the screen subsystem initialised, a book
+// per test with the modules initialised as the entry routine does it, a book
 // built by hand in the blocks' stored layout, and the headless front end
 // playing a key script (one key per wait point, or a key that is waiting
 // when the program polls outside a key read), recording the screen at each
@@ -115,11 +115,7 @@ class RowPromptTest : public ::testing::Test {
     config.rows = rows;
     machine_ = pc::NewMachine(config);
     pc::Bind(machine_.get());
-    pc::ConsoleInit();
-    screen::ScreenUnitInit();
-    screen::WindowUnitInit();
-    screen::KeyInputUnitInit();
-    ViewerUnitInit();
+    ProgramUnitsInit();
     view.screenRows = static_cast<uint8_t>(pc::ViewScreen().rows);
     view.normalAttr = 0x07;
     view.barAttr = 0x70;
