@@ -8,11 +8,14 @@
 #include "screen/cursor_control.h"
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
+#include "viewer/printing.h"
+#include "viewer/program_entries.h"
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
 #include "viewer/send_to_file.h"
 #include "viewer/startup_test_fixture.h"
 #include "viewer/status_prompts.h"
+#include "viewer/text_file.h"
 
 namespace viewer::testing {
 namespace {
@@ -249,6 +252,9 @@ TEST_F(StartupTest, ViewerUnitInitResetsEveryViewerModule) {
   outputRange.outputRangeLast = 40;
   search.enterRepeats = true;
   sendToFile.ioFailed = true;
+  textFiles.ioResult = 5;
+  printing.pageLength = 13;
+  programEntry.noSwap = true;
   ViewerUnitInit();
   EXPECT_EQ(view.topLine, 0);
   EXPECT_FALSE(decoder.isRunLine);
@@ -258,6 +264,9 @@ TEST_F(StartupTest, ViewerUnitInitResetsEveryViewerModule) {
   EXPECT_EQ(outputRange.outputRangeLast, 0);
   EXPECT_FALSE(search.enterRepeats);
   EXPECT_FALSE(sendToFile.ioFailed);
+  EXPECT_EQ(textFiles.ioResult, 0);
+  EXPECT_EQ(printing.pageLength, 66);
+  EXPECT_FALSE(programEntry.noSwap);
 }
 
 }  // namespace
