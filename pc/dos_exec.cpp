@@ -102,7 +102,7 @@ void BuildChildPrefix(uint16_t psp, uint16_t blockEnd, FarPtr parameterBlock) {
   // The tail: its count (at most 126), the characters, a CR.
   const FarPtr tail = ReadFarPtr(Advance(parameterBlock, 2));
   uint8_t count = ReadByte(tail);
-  if (count > 126) count = 126;
+  if (count > psp::kTailLimit) count = psp::kTailLimit;
   WriteByte({psp, psp::kTail}, count);
   for (uint16_t i = 1; i <= count; ++i)
     WriteByte({psp, static_cast<uint16_t>(psp::kTail + i)}, ReadByte(Advance(tail, i)));
