@@ -78,11 +78,11 @@ void BuildChildPrefix(uint16_t psp, uint16_t blockEnd, FarPtr parameterBlock) {
   WriteWord({psp, psp::kBlockTop}, blockEnd);
   WriteWord({psp, psp::kParent}, parent);
   for (uint16_t h = 0; h < kHandleCount; ++h) {
-    const uint8_t index = ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)});
+    const uint8_t index = ReadByte(HandleSlot(psp, h));
     if (index == psp::kFreeHandle) continue;
     SystemFile* file = index < kSystemFiles ? &M().dos.files[index] : nullptr;
     if (file == nullptr || file->references == 0) {
-      WriteByte({psp, static_cast<uint16_t>(psp::kHandles + h)}, psp::kFreeHandle);
+      WriteByte(HandleSlot(psp, h), psp::kFreeHandle);
     } else {
       ++file->references;
     }
@@ -122,8 +122,7 @@ uint16_t StartError(int error) {
 // The child's end: the handles it holds closed, its memory given back.
 void EndChild(uint16_t psp, uint16_t mcb) {
   for (uint16_t h = 0; h < kHandleCount; ++h) {
-    if (ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)}) != psp::kFreeHandle)
-      dos::Close(h);
+    if (ReadByte(HandleSlot(psp, h)) != psp::kFreeHandle) dos::Close(h);
   }
   Mcb block = ReadMcb(mcb);
   block.owner = 0;

@@ -48,31 +48,31 @@ uint16_t NameError(uint16_t error) {
   return error == dos::kInvalidDrive ? dos::kPathNotFound : error;
 }
 
-uint16_t Psp() {
-  return CurrentPsp();
+// The first free handle of the program at psp; kHandleCount when none is free.
+uint16_t FreeHandle(uint16_t psp) {
+  uint16_t h = 0;
+  while (h < kHandleCount && ReadByte(HandleSlot(psp, h)) != psp::kFreeHandle) ++h;
+  return h;
 }
 
 // A free handle of the program and a free entry of the system file table.
 bool FreeSlots(uint16_t* handle, uint8_t* index) {
-  const uint16_t psp = Psp();
+  const uint16_t psp = CurrentPsp();
   if (psp == 0) return false;
-  int h = 0;
-  for (; h < kHandleCount; ++h) {
-    if (ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)}) == psp::kFreeHandle) break;
-  }
+  const uint16_t h = FreeHandle(psp);
   if (h == kHandleCount) return false;
   int i = 0;
   for (; i < kSystemFiles; ++i) {
     if (M().dos.files[i].references == 0) break;
   }
   if (i == kSystemFiles) return false;
-  *handle = static_cast<uint16_t>(h);
+  *handle = h;
   *index = static_cast<uint8_t>(i);
   return true;
 }
 
 void SetHandle(uint16_t handle, uint8_t index) {
-  WriteByte({Psp(), static_cast<uint16_t>(psp::kHandles + handle)}, index);
+  WriteByte(HandleSlot(CurrentPsp(), handle), index);
 }
 
 // The entry kept for host path, or nullptr.
@@ -340,15 +340,13 @@ uint16_t SetDeviceInfo(uint16_t handle, uint16_t info) {
 uint16_t Duplicate(uint16_t handle, uint16_t* copy) {
   SystemFile* file = FileOfHandle(handle);
   if (file == nullptr) return kInvalidHandle;
-  const uint16_t psp = Psp();
-  for (uint16_t h = 0; h < kHandleCount; ++h) {
-    if (ReadByte({psp, static_cast<uint16_t>(psp::kHandles + h)}) != psp::kFreeHandle) continue;
-    SetHandle(h, ReadByte({psp, static_cast<uint16_t>(psp::kHandles + handle)}));
-    ++file->references;
-    *copy = h;
-    return 0;
-  }
-  return kTooManyOpenFiles;
+  const uint16_t psp = CurrentPsp();
+  const uint16_t h = FreeHandle(psp);
+  if (h == kHandleCount) return kTooManyOpenFiles;
+  SetHandle(h, ReadByte(HandleSlot(psp, handle)));
+  ++file->references;
+  *copy = h;
+  return 0;
 }
 
 }  // namespace dos

@@ -229,7 +229,7 @@ std::string CurrentHostDirectory(uint8_t drive) {
 SystemFile* FileOfHandle(uint16_t handle) {
   const uint16_t psp = CurrentPsp();
   if (psp == 0 || handle >= kHandleCount) return nullptr;
-  const uint8_t index = ReadByte({psp, static_cast<uint16_t>(0x18 + handle)});
+  const uint8_t index = ReadByte(HandleSlot(psp, handle));
   if (index >= kSystemFiles) return nullptr;
   SystemFile& file = M().dos.files[index];
   return file.references == 0 ? nullptr : &file;

@@ -9,6 +9,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/psp.h"
 
 namespace pc {
 
@@ -92,5 +93,11 @@ std::string CurrentHostDirectory(uint8_t drive);
 // The system file behind a handle of the current program; nullptr when the
 // handle is not open.
 SystemFile* FileOfHandle(uint16_t handle);
+
+// The byte of the handle table in the program prefix at psp that names
+// handle's system file (psp::kFreeHandle: not open).
+inline FarPtr HandleSlot(uint16_t psp, uint16_t handle) {
+  return {psp, static_cast<uint16_t>(psp::kHandles + handle)};
+}
 
 }  // namespace pc

@@ -127,9 +127,7 @@ void WritePrefix(uint16_t psp, uint16_t environment, uint16_t blockEnd,
   static constexpr uint8_t kHandles[20] = {1,    1,    1,    0,    2,    0xFF, 0xFF,
                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-  for (uint16_t i = 0; i < kHandleCount; ++i) {
-    WriteByte({psp, static_cast<uint16_t>(psp::kHandles + i)}, kHandles[i]);
-  }
+  for (uint16_t i = 0; i < kHandleCount; ++i) WriteByte(HandleSlot(psp, i), kHandles[i]);
   WriteWord({psp, psp::kEnvironment}, environment);
   WriteWord({psp, psp::kHandleTableSize}, kHandleCount);
   WriteWord({psp, psp::kHandleTable}, psp::kHandles);
