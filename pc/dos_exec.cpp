@@ -35,10 +35,6 @@ const InProcessProgram* InstalledProgram(const std::string& fileName) {
   return nullptr;
 }
 
-FarPtr Advance(FarPtr p, uint16_t bytes) {
-  return {p.segment, static_cast<uint16_t>(p.offset + bytes)};
-}
-
 // The largest free block of the arena, free neighbours joined first; its
 // MCB in *mcb (0 when there is none). False when the chain is broken.
 bool LargestFreeBlock(uint16_t* mcb, uint16_t* paragraphs) {

@@ -37,7 +37,7 @@ void ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, boo
   bool given = false;
   bool star = false;
   for (;;) {
-    const uint8_t c = ReadByte({text.segment, static_cast<uint16_t>(text.offset + at)});
+    const uint8_t c = ReadByte(Advance(text, at));
     if (IsTerminator(c)) break;
     given = true;
     ++at;
@@ -53,7 +53,7 @@ void ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, boo
   }
   if (!given && keep) return;
   for (int i = 0; i < width; ++i) {
-    WriteByte({field.segment, static_cast<uint16_t>(field.offset + i)}, i < length ? part[i] : ' ');
+    WriteByte(Advance(field, i), i < length ? part[i] : ' ');
   }
 }
 
@@ -62,9 +62,7 @@ void ReadPart(FarPtr text, uint16_t& at, FarPtr field, int width, bool keep, boo
 namespace dos {
 
 uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consumed) {
-  auto at = [&](uint16_t i) {
-    return ReadByte({text.segment, static_cast<uint16_t>(text.offset + i)});
-  };
+  auto at = [text](uint16_t i) { return ReadByte(Advance(text, i)); };
   uint16_t i = 0;
   while (IsBlank(at(i))) ++i;
   if ((control & kSkipSeparators) != 0 && IsSeparator(at(i))) {
@@ -82,15 +80,13 @@ uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consum
     WriteByte(fcb, 0);
   }
   bool wild = false;
-  ReadPart(text, i, {fcb.segment, static_cast<uint16_t>(fcb.offset + 1)}, 8,
-           (control & kKeepName) != 0, &wild);
-  const FarPtr extension{fcb.segment, static_cast<uint16_t>(fcb.offset + 9)};
+  ReadPart(text, i, Advance(fcb, 1), 8, (control & kKeepName) != 0, &wild);
+  const FarPtr extension = Advance(fcb, 9);
   if (at(i) == '.') {
     ++i;
     ReadPart(text, i, extension, 3, false, &wild);
   } else if ((control & kKeepExtension) == 0) {
-    for (uint16_t k = 0; k < 3; ++k)
-      WriteByte({extension.segment, static_cast<uint16_t>(extension.offset + k)}, ' ');
+    for (uint16_t k = 0; k < 3; ++k) WriteByte(Advance(extension, k), ' ');
   }
   *consumed = i;
   if (answer == 0xFF) return answer;

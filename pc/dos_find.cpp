@@ -62,9 +62,7 @@ bool Wanted(uint8_t attributes, uint16_t mask) {
 
 void WriteFound(const Found& found, uint8_t drive) {
   const FarPtr dta = M().dos.dta;
-  auto at = [dta](uint16_t offset) {
-    return FarPtr{dta.segment, static_cast<uint16_t>(dta.offset + offset)};
-  };
+  auto at = [dta](uint16_t offset) { return Advance(dta, offset); };
   for (uint16_t i = 0; i < dos::kFoundBytes; ++i) WriteByte(at(i), 0);
   WriteByte(at(0), static_cast<uint8_t>(drive + 1));
   WriteByte(at(dos::kFoundAttribute), found.attributes);

@@ -23,7 +23,7 @@ void Answer(Registers& r, uint16_t error) {
 std::string Asciiz(FarPtr p) {
   std::string text;
   for (size_t i = 0; i < kNameLimit; ++i) {
-    const uint8_t ch = ReadByte({p.segment, static_cast<uint16_t>(p.offset + i)});
+    const uint8_t ch = ReadByte(Advance(p, i));
     if (ch == 0) break;
     text += static_cast<char>(ch);
   }
@@ -169,7 +169,7 @@ void CurrentDirectoryService(Registers& r) {
   if (error == 0) {
     for (size_t i = 0; i <= directory.size() && i < kDosPathLimit; ++i) {
       const uint8_t ch = i < directory.size() ? static_cast<uint8_t>(directory[i]) : 0;
-      WriteByte({r.ds, static_cast<uint16_t>(r.si + i)}, ch);
+      WriteByte(Advance({r.ds, r.si}, i), ch);
     }
     r.ax = 0x0100;
   }

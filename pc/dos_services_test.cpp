@@ -20,19 +20,17 @@ namespace {
 using testing::TempDrives;
 
 FarPtr Scratch(uint16_t offset) {
-  return {Layout().data.segment, static_cast<uint16_t>(Layout().data.offset + 0x400 + offset)};
+  return Advance(Layout().data, static_cast<uint16_t>(0x400 + offset));
 }
 
 void WriteText(FarPtr at, const std::string& text) {
   for (size_t i = 0; i <= text.size(); ++i)
-    WriteByte({at.segment, static_cast<uint16_t>(at.offset + i)},
-              i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+    WriteByte(Advance(at, i), i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
 }
 
 std::string ReadText(FarPtr at, size_t count) {
   std::string text;
-  for (size_t i = 0; i < count; ++i)
-    text += static_cast<char>(ReadByte({at.segment, static_cast<uint16_t>(at.offset + i)}));
+  for (size_t i = 0; i < count; ++i) text += static_cast<char>(ReadByte(Advance(at, i)));
   return text;
 }
 

@@ -4,7 +4,7 @@
 
 #include "pc/interrupt_vectors.h"
 
-#include "pc/process.h"
+#include "pc/machine_state.h"
 
 namespace pc {
 namespace {
@@ -19,8 +19,7 @@ FarPtr VectorSlot(uint8_t vector) {
 
 // Where the runtime keeps the value of taken vector i.
 FarPtr SavedSlot(int i) {
-  const FarPtr data = Layout().data;
-  return {data.segment, static_cast<uint16_t>(data.offset + i * 4)};
+  return Advance(Layout().data, static_cast<uint16_t>(i * 4));
 }
 
 }  // namespace

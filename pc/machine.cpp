@@ -71,22 +71,22 @@ void WriteByte(FarPtr p, uint8_t v) {
 // A word may straddle the 64 KiB of a segment; each byte wraps on its own.
 uint16_t ReadWord(FarPtr p) {
   const uint8_t lo = ReadByte(p);
-  const uint8_t hi = ReadByte({p.segment, static_cast<uint16_t>(p.offset + 1)});
+  const uint8_t hi = ReadByte(Advance(p, 1));
   return static_cast<uint16_t>(lo | (hi << 8));
 }
 
 void WriteWord(FarPtr p, uint16_t v) {
   WriteByte(p, static_cast<uint8_t>(v));
-  WriteByte({p.segment, static_cast<uint16_t>(p.offset + 1)}, static_cast<uint8_t>(v >> 8));
+  WriteByte(Advance(p, 1), static_cast<uint8_t>(v >> 8));
 }
 
 FarPtr ReadFarPtr(FarPtr p) {
-  return {ReadWord({p.segment, static_cast<uint16_t>(p.offset + 2)}), ReadWord(p)};
+  return {ReadWord(Advance(p, 2)), ReadWord(p)};
 }
 
 void WriteFarPtr(FarPtr p, FarPtr v) {
   WriteWord(p, v.offset);
-  WriteWord({p.segment, static_cast<uint16_t>(p.offset + 2)}, v.segment);
+  WriteWord(Advance(p, 2), v.segment);
 }
 
 void Interrupt(uint8_t vector, Registers& r) {

@@ -17,6 +17,12 @@
 
 namespace pc {
 
+// The address bytes further on in p's segment: the offset wraps at 64 KiB,
+// as the CPU's does.
+inline FarPtr Advance(FarPtr p, uint16_t bytes) {
+  return {p.segment, static_cast<uint16_t>(p.offset + bytes)};
+}
+
 // The display adapter and what its BIOS keeps outside the BIOS data area.
 struct DisplayState {
   Adapter adapter = Adapter::kVgaColour;
