@@ -226,8 +226,7 @@ uint16_t Read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t* done) 
   if (file->device != DeviceKind::kNone) return DeviceRead(*file, buffer, count, done);
   if (file->access == kOpenWrite) return kAccessDenied;
   DosFaults& faults = M().dos.faults;
-  ++faults.diskReads;
-  if (faults.readFaultAtRead != 0 && faults.diskReads >= faults.readFaultAtRead) return kReadFault;
+  if (FaultStrikes(faults.readFaultAtRead, &faults.diskReads)) return kReadFault;
   uint32_t got = 0;
   const int error = host::ReadFile(file->hostFd, buffer, count, &got);
   *done = static_cast<uint16_t>(got);
@@ -241,8 +240,7 @@ uint16_t Write(uint16_t handle, const uint8_t* bytes, uint16_t count, uint16_t* 
   if (file->device != DeviceKind::kNone) return DeviceWrite(*file, bytes, count, done);
   if (file->access == kOpenRead) return kAccessDenied;
   DosFaults& faults = M().dos.faults;
-  ++faults.diskWrites;
-  if (faults.diskFullAtWrite != 0 && faults.diskWrites >= faults.diskFullAtWrite) return 0;
+  if (FaultStrikes(faults.diskFullAtWrite, &faults.diskWrites)) return 0;
   uint32_t written = 0;
   const int error = host::WriteFile(file->hostFd, bytes, count, &written);
   *done = static_cast<uint16_t>(written);

@@ -156,10 +156,7 @@ uint8_t MapPage(uint8_t physicalPage, uint16_t logicalPage, uint16_t handle) {
     return kEmsOk;
   }
   if (logicalPage >= ems.handles[handle].pages.size()) return kEmsLogicalPageRange;
-  ++ems.faults.maps;
-  if (ems.faults.mapFailsAt != 0 && ems.faults.maps >= ems.faults.mapFailsAt) {
-    return kEmsHardwareFault;
-  }
+  if (FaultStrikes(ems.faults.mapFailsAt, &ems.faults.maps)) return kEmsHardwareFault;
   Show(physicalPage, EmsMapping{true, handle, logicalPage});
   return kEmsOk;
 }

@@ -23,6 +23,14 @@ inline FarPtr Advance(FarPtr p, uint16_t bytes) {
   return {p.segment, static_cast<uint16_t>(p.offset + bytes)};
 }
 
+// The faults a test switches on from one call on (disk reads and writes,
+// printer writes, EMS maps): counts the call, numbered from 1, and answers
+// whether the fault strikes it; failAt 0 is off.
+inline bool FaultStrikes(uint32_t failAt, uint32_t* calls) {
+  ++*calls;
+  return failAt != 0 && *calls >= failAt;
+}
+
 // The display adapter and what its BIOS keeps outside the BIOS data area.
 struct DisplayState {
   Adapter adapter = Adapter::kVgaColour;

@@ -38,10 +38,7 @@ uint8_t PrinterStatus() {
 uint16_t PrinterWrite(const uint8_t* bytes, uint16_t count, uint16_t* done) {
   *done = 0;
   PrinterState& printer = M().printer;
-  ++printer.faults.writes;
-  if (printer.faults.failAtWrite != 0 && printer.faults.writes >= printer.faults.failAtWrite) {
-    return dos::kWriteFault;
-  }
+  if (FaultStrikes(printer.faults.failAtWrite, &printer.faults.writes)) return dos::kWriteFault;
   if (!TargetOpen()) return dos::kWriteFault;
   uint32_t written = 0;
   const int error = host::WriteFile(printer.hostFd, bytes, count, &written);
