@@ -124,6 +124,10 @@ constexpr uint8_t kMediaFloppy = 0xF0;
 // text gives none. Answers 0, 1 when a wildcard stood in it, FFh for a drive
 // that is not there; *consumed is the number of characters read.
 uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consumed);
+constexpr uint8_t kParseSkipSeparators = 0x01;
+constexpr uint8_t kParseKeepDrive = 0x02;
+constexpr uint8_t kParseKeepName = 0x04;
+constexpr uint8_t kParseKeepExtension = 0x08;
 
 // 2Ah: today's date.
 struct Date {

@@ -10,11 +10,6 @@
 namespace pc {
 namespace {
 
-constexpr uint8_t kSkipSeparators = 0x01;
-constexpr uint8_t kKeepDrive = 0x02;
-constexpr uint8_t kKeepName = 0x04;
-constexpr uint8_t kKeepExtension = 0x08;
-
 bool IsBlank(uint8_t c) {
   return c == ' ' || c == '\t';
 }
@@ -65,7 +60,7 @@ uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consum
   auto at = [text](uint16_t i) { return ReadByte(Advance(text, i)); };
   uint16_t i = 0;
   while (IsBlank(at(i))) ++i;
-  if ((control & kSkipSeparators) != 0 && IsSeparator(at(i))) {
+  if ((control & kParseSkipSeparators) != 0 && IsSeparator(at(i))) {
     ++i;
     while (IsBlank(at(i))) ++i;
   }
@@ -76,18 +71,15 @@ uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consum
     if (!M().dos.drives[drive].present) answer = 0xFF;
     WriteByte(fcb, static_cast<uint8_t>(drive + 1));
     i = static_cast<uint16_t>(i + 2);
-  } else if ((control & kKeepDrive) == 0) {
+  } else if ((control & kParseKeepDrive) == 0) {
     WriteByte(fcb, 0);
   }
   bool wild = false;
-  ReadPart(text, i, Advance(fcb, 1), 8, (control & kKeepName) != 0, &wild);
-  const FarPtr extension = Advance(fcb, 9);
-  if (at(i) == '.') {
-    ++i;
-    ReadPart(text, i, extension, 3, false, &wild);
-  } else if ((control & kKeepExtension) == 0) {
-    for (uint16_t k = 0; k < 3; ++k) WriteByte(Advance(extension, k), ' ');
-  }
+  ReadPart(text, i, Advance(fcb, 1), 8, (control & kParseKeepName) != 0, &wild);
+  // The extension stands behind a dot; without one the text gives none.
+  const bool dot = at(i) == '.';
+  if (dot) ++i;
+  ReadPart(text, i, Advance(fcb, 9), 3, !dot && (control & kParseKeepExtension) != 0, &wild);
   *consumed = i;
   if (answer == 0xFF) return answer;
   return wild ? 1 : 0;
