@@ -83,20 +83,20 @@ void BuildChildPrefix(uint16_t psp, uint16_t blockEnd, FarPtr parameterBlock) {
       ++file->references;
     }
   }
-  uint16_t environment = ReadWord(parameterBlock);
+  uint16_t environment = ReadWord(Advance(parameterBlock, dos::kExecEnvironment));
   if (environment == 0 && parent != 0) environment = ReadWord({parent, psp::kEnvironment});
   WriteWord({psp, psp::kEnvironment}, environment);
   WriteWord({psp, psp::kHandleTableSize}, kHandleCount);
   WriteWord({psp, psp::kHandleTable}, psp::kHandles);
   WriteWord({psp, static_cast<uint16_t>(psp::kHandleTable + 2)}, psp);
-  const FarPtr fcb1 = ReadFarPtr(Advance(parameterBlock, 6));
-  const FarPtr fcb2 = ReadFarPtr(Advance(parameterBlock, 10));
+  const FarPtr fcb1 = ReadFarPtr(Advance(parameterBlock, dos::kExecFcb1));
+  const FarPtr fcb2 = ReadFarPtr(Advance(parameterBlock, dos::kExecFcb2));
   for (uint16_t i = 0; i < kFcbCopyBytes; ++i) {
     WriteByte({psp, static_cast<uint16_t>(psp::kFcb1 + i)}, ReadByte(Advance(fcb1, i)));
     WriteByte({psp, static_cast<uint16_t>(psp::kFcb2 + i)}, ReadByte(Advance(fcb2, i)));
   }
   // The tail: its count (at most 126), the characters, a CR.
-  const FarPtr tail = ReadFarPtr(Advance(parameterBlock, 2));
+  const FarPtr tail = ReadFarPtr(Advance(parameterBlock, dos::kExecTail));
   uint8_t count = ReadByte(tail);
   if (count > psp::kTailLimit) count = psp::kTailLimit;
   WriteByte({psp, psp::kTail}, count);

@@ -48,6 +48,11 @@ namespace dos {
 // environment segment, 0 for the current one; far addresses of the command
 // tail and of two FCBs); answers when it has ended.
 uint16_t Exec(std::string_view path, FarPtr parameterBlock);
+// The fields of the parameter block.
+constexpr uint16_t kExecEnvironment = 0x00;  // word
+constexpr uint16_t kExecTail = 0x02;         // far pointer
+constexpr uint16_t kExecFcb1 = 0x06;         // far pointer
+constexpr uint16_t kExecFcb2 = 0x0A;         // far pointer
 // 62h.
 uint16_t GetPsp();
 }  // namespace dos
