@@ -26,16 +26,21 @@ bool ValidHandle(uint16_t handle) {
   return handle < kEmsHandles && M().ems.handles[handle].used;
 }
 
+// The window shows no page: it reads as no memory.
+void Empty(int physicalPage) {
+  M().ems.frame[physicalPage] = EmsMapping{};
+  std::memset(FrameBytes(physicalPage), kUnmappedFill, kEmsPageBytes);
+}
+
 // The frame's bytes go back to the stored page they show; the window is then empty.
 void PutBack(int physicalPage) {
   EmsState& ems = M().ems;
-  EmsMapping& m = ems.frame[physicalPage];
+  const EmsMapping& m = ems.frame[physicalPage];
   if (m.mapped) {
     const uint16_t stored = ems.handles[m.handle].pages[m.logicalPage];
     std::memcpy(StoredPage(stored), FrameBytes(physicalPage), kEmsPageBytes);
   }
-  m = EmsMapping{};
-  std::memset(FrameBytes(physicalPage), kUnmappedFill, kEmsPageBytes);
+  Empty(physicalPage);
 }
 
 // A logical page lives in one window at a time: shown in a second one, it
@@ -81,8 +86,7 @@ void EmsInit() {
   ems.pageUsed.assign(ems.totalPages, false);
   ems.handles[0].used = true;  // the driver's own handle, with no pages
   if (ems.present) {
-    for (int p = 0; p < kEmsPhysicalPages; ++p)
-      std::memset(FrameBytes(p), kUnmappedFill, kEmsPageBytes);
+    for (int p = 0; p < kEmsPhysicalPages; ++p) Empty(p);
   }
 }
 
@@ -169,10 +173,8 @@ uint8_t FreePages(uint16_t handle) {
   EmsHandleState& owner = ems.handles[handle];
   if (owner.mapSaved) return kEmsMapContextHeld;
   for (int p = 0; p < kEmsPhysicalPages; ++p) {
-    if (ems.frame[p].mapped && ems.frame[p].handle == handle) {
-      ems.frame[p] = EmsMapping{};  // the page goes away: nothing to put back
-      std::memset(FrameBytes(p), kUnmappedFill, kEmsPageBytes);
-    }
+    // The page goes away: nothing to put back.
+    if (ems.frame[p].mapped && ems.frame[p].handle == handle) Empty(p);
   }
   for (uint16_t stored : owner.pages) ems.pageUsed[stored] = false;
   owner = EmsHandleState{};
