@@ -171,13 +171,6 @@ int SeekFile(int fd, int64_t offset, int whence, uint64_t* position) {
   return 0;
 }
 
-int DuplicateFile(int fd, int* copy) {
-  const int d = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (d < 0) return errno;
-  *copy = d;
-  return 0;
-}
-
 bool CanWriteNow(int fd) {
   struct pollfd p {};
   p.fd = fd;

@@ -45,8 +45,6 @@ int ReadFile(int fd, uint8_t* buffer, uint32_t count, uint32_t* done);
 int WriteFile(int fd, const uint8_t* bytes, uint32_t count, uint32_t* done);
 // Moves the position: whence 0 start, 1 current, 2 end; *position the new one.
 int SeekFile(int fd, int64_t offset, int whence, uint64_t* position);
-// A second descriptor for the same open file (shared position).
-int DuplicateFile(int fd, int* copy);
 // Whether bytes written to fd are taken now (a full pipe, a closed reader: no).
 bool CanWriteNow(int fd);
 
