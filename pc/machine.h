@@ -1,5 +1,5 @@
 // The virtual PC: one Machine holds the state of the PC (memory, display
-// adapter and its BIOS, keyboard, console, DOS, printer). The program
+// adapter and its BIOS, keyboard, console, DOS, EMS, printer). The program
 // has one; each test makes its own and binds it. The system's code reaches
 // the machine only through the routines declared here and in the other
 // headers of this folder, exactly as it would reach the real PC.
@@ -111,8 +111,9 @@ FarPtr ReadFarPtr(FarPtr p);  // the offset word, then the segment word
 void WriteFarPtr(FarPtr p, FarPtr v);
 
 // The CPU seam.
-// INT vector: video 10h, equipment 11h, keyboard 16h, DOS 21h, DOS idle 28h;
-// any other vector has no handler and leaves the registers as they were.
+// INT vector: video 10h, equipment 11h, keyboard 16h, printer 17h, DOS 21h,
+// DOS idle 28h, EMS 67h; any other vector has no handler and leaves the
+// registers as they were.
 void Interrupt(uint8_t vector, Registers& r);
 uint8_t InPort(uint16_t port);
 void OutPort(uint16_t port, uint8_t value);

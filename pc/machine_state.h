@@ -1,6 +1,7 @@
 // The state of the virtual PC: memory, the display adapter and its BIOS, the
 // keyboard, the console, the DOS memory arena and the program's heap and
-// exit chain, in one plain struct per part, gathered in Machine.
+// exit chain, DOS, EXEC, EMS and the printer, in one plain struct per part,
+// gathered in Machine.
 #pragma once
 
 #include <cstdint>
