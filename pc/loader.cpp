@@ -4,7 +4,6 @@
 // free memory behind it; and the command line as the prefix holds it.
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -38,7 +37,7 @@ bool DosPathOf(const std::string& hostDirectory, const std::string& driveCRoot, 
       const std::string name = part.string();
       if (name.empty() || name == ".") continue;
       if (out.size() > 3) out += '\\';
-      for (char ch : name) out += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      for (char ch : name) out += DosUpper(ch);
     }
   }
   *dos = out;
