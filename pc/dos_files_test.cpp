@@ -5,17 +5,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "pc/console.h"
 #include "pc/dos.h"
 #include "pc/machine_state.h"
 #include "pc/process.h"
+#include "pc/temp_drives_test.h"
 
 namespace pc {
 namespace {
@@ -23,23 +22,16 @@ namespace {
 namespace fs = std::filesystem;
 
 struct DosFilesTest : ::testing::Test {
-  fs::path root;
+  testing::TempDrives drives;
+  const fs::path root = drives.C();
   MachinePtr machine;
 
   void SetUp() override {
-    char pattern[] = "/tmp/bookview-dos-XXXXXX";
-    root = mkdtemp(pattern);
     fs::create_directories(root / "Books" / "Old");
     WriteHostFile("Books/Guide.TXT", "guide");
     Start(root / "Books");
   }
-  void TearDown() override {
-    Bind(nullptr);
-    machine.reset();
-    std::error_code ec;
-    fs::permissions(root, fs::perms::owner_all, ec);
-    fs::remove_all(root, ec);
-  }
+  void TearDown() override { Bind(nullptr); }
   // A machine with the folder as C: and workingDirectory as the host's current directory.
   void Start(const fs::path& workingDirectory, MachineConfig config = {}) {
     Bind(nullptr);
@@ -51,11 +43,10 @@ struct DosFilesTest : ::testing::Test {
     ASSERT_TRUE(LoadProgram(ProgramImage{}, {}));
   }
   void WriteHostFile(const std::string& relative, const std::string& text) {
-    std::ofstream(root / relative, std::ios::binary) << text;
+    testing::TempDrives::Write(root / relative, text);
   }
   std::string HostFile(const std::string& relative) {
-    std::ifstream in(root / relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testing::TempDrives::Read(root / relative);
   }
   uint16_t WriteText(uint16_t handle, const std::string& text) {
     uint16_t done = 0;

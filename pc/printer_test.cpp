@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "pc/dos.h"
 #include "pc/machine_state.h"
 #include "pc/process.h"
+#include "pc/temp_drives_test.h"
 
 namespace pc {
 namespace {
@@ -25,19 +25,11 @@ constexpr uint8_t kReadyMask = 0xB8;  // busy, out of paper, selected, I/O error
 constexpr uint8_t kReady = 0x90;
 
 struct PrinterTest : ::testing::Test {
-  fs::path folder;
+  testing::TempDrives drives;
+  const fs::path folder = drives.C();
   MachinePtr machine;
 
-  void SetUp() override {
-    char pattern[] = "/tmp/bookview-printer-XXXXXX";
-    folder = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    Bind(nullptr);
-    machine.reset();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
+  void TearDown() override { Bind(nullptr); }
   void Start(const std::string& target) {
     Bind(nullptr);
     machine.reset();
@@ -61,8 +53,7 @@ struct PrinterTest : ::testing::Test {
                         static_cast<uint16_t>(text.size()), &done);
   }
   std::string Printed(const std::string& name = "lpt1.out") const {
-    std::ifstream in(folder / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testing::TempDrives::Read(folder / name);
   }
 };
 
@@ -100,7 +91,7 @@ TEST_F(PrinterTest, OnlyLpt1IsFitted) {
 
 // A print adds to the end of the target; an earlier one stays.
 TEST_F(PrinterTest, BytesAreAppendedToTheTarget) {
-  std::ofstream(folder / "lpt1.out", std::ios::binary) << "earlier print\r\n";
+  testing::TempDrives::Write(folder / "lpt1.out", "earlier print\r\n");
   Start((folder / "lpt1.out").string());
   EXPECT_EQ(Print("\x1b"
                   "E bold"),
