@@ -21,13 +21,8 @@
 namespace pc {
 namespace {
 
+using testing::Scratch;
 using testing::TempDrives;
-
-constexpr uint16_t kScratch = 0x0400;  // in the program's data, beyond what the runtime uses
-
-FarPtr Scratch(uint16_t offset) {
-  return {Layout().data.segment, static_cast<uint16_t>(Layout().data.offset + kScratch + offset)};
-}
 
 // The parameter block and the tail (count, characters, CR) in the program's
 // data; the FCBs blank; the current environment.
@@ -35,16 +30,12 @@ uint16_t ExecWithTail(const std::string& path, const std::string& tail) {
   const FarPtr block = Scratch(0), tailAt = Scratch(0x20), fcb = Scratch(0x100);
   WriteByte(tailAt, static_cast<uint8_t>(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i)
-    WriteByte({tailAt.segment, static_cast<uint16_t>(tailAt.offset + 1 + i)},
-              static_cast<uint8_t>(tail[i]));
-  WriteByte({tailAt.segment, static_cast<uint16_t>(tailAt.offset + 1 + tail.size())}, 0x0D);
+    WriteByte(Advance(tailAt, static_cast<uint16_t>(1 + i)), static_cast<uint8_t>(tail[i]));
+  WriteByte(Advance(tailAt, static_cast<uint16_t>(1 + tail.size())), 0x0D);
   WriteWord(block, 0);
-  WriteWord({block.segment, static_cast<uint16_t>(block.offset + 2)}, tailAt.offset);
-  WriteWord({block.segment, static_cast<uint16_t>(block.offset + 4)}, tailAt.segment);
-  for (uint16_t at : {6, 10}) {
-    WriteWord({block.segment, static_cast<uint16_t>(block.offset + at)}, fcb.offset);
-    WriteWord({block.segment, static_cast<uint16_t>(block.offset + at + 2)}, fcb.segment);
-  }
+  WriteFarPtr(Advance(block, 2), tailAt);
+  WriteFarPtr(Advance(block, 6), fcb);
+  WriteFarPtr(Advance(block, 10), fcb);
   return dos::Exec(path, block);
 }
 
@@ -231,9 +222,7 @@ TEST_F(DosExecTest, TheInterruptTakesThePathAndBlockInRegisters) {
                     Interrupt(0x21, r);
                     ran = r.bx != Layout().pspSegment;
                   }});
-  const char name[] = "KID.COM";
-  for (size_t i = 0; i < sizeof name; ++i)
-    WriteByte(Scratch(static_cast<uint16_t>(0x200 + i)), static_cast<uint8_t>(name[i]));
+  testing::WriteAsciiz(Scratch(0x200), "KID.COM");
   ExecWithTail("NONE", "");  // writes the parameter block
   Registers r;
   r.ax = 0x4B00;

@@ -17,16 +17,9 @@
 namespace pc {
 namespace {
 
+using testing::Scratch;
 using testing::TempDrives;
-
-FarPtr Scratch(uint16_t offset) {
-  return Advance(Layout().data, static_cast<uint16_t>(0x400 + offset));
-}
-
-void WriteText(FarPtr at, const std::string& text) {
-  for (size_t i = 0; i <= text.size(); ++i)
-    WriteByte(Advance(at, i), i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
-}
+using testing::WriteAsciiz;
 
 std::string ReadText(FarPtr at, size_t count) {
   std::string text;
@@ -123,7 +116,7 @@ TEST_F(DosServicesTest, FileNamesParseIntoAnFcb) {
       {"", 1, 0, 0, "           ", 0},
   };
   for (const Case& c : cases) {
-    WriteText(Scratch(0), c.text);
+    WriteAsciiz(Scratch(0), c.text);
     uint16_t consumed = 0;
     EXPECT_EQ(dos::ParseFileName(Scratch(0), c.control, Scratch(0x100), &consumed), c.answer)
         << c.text;
@@ -132,8 +125,8 @@ TEST_F(DosServicesTest, FileNamesParseIntoAnFcb) {
     EXPECT_EQ(consumed, c.consumed) << c.text;
   }
   // Bits 1 to 3 keep what the text does not give.
-  WriteText(Scratch(0x100), "\x03OLDNAME EXT");
-  WriteText(Scratch(0), " ");
+  WriteAsciiz(Scratch(0x100), "\x03OLDNAME EXT");
+  WriteAsciiz(Scratch(0), " ");
   uint16_t consumed = 0;
   dos::ParseFileName(Scratch(0), 0x0E, Scratch(0x100), &consumed);
   EXPECT_EQ(ReadText(Scratch(0x100), 12), "\x03OLDNAME EXT");
@@ -182,7 +175,7 @@ TEST_F(DosServicesTest, FindFirstMatchesNameAndAttributesAndGivesDateAndTime) {
   r.ds = Scratch(0x80).segment;
   r.dx = Scratch(0x80).offset;
   Interrupt(0x21, r);
-  WriteText(Scratch(0x200), "*.*");
+  WriteAsciiz(Scratch(0x200), "*.*");
   r.ax = 0x4E00;
   r.cx = 0;
   r.dx = Scratch(0x200).offset;

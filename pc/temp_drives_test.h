@@ -1,6 +1,7 @@
 // Test support: a temporary host folder whose subfolders are the drives of
 // a fresh virtual PC (c/ as the fixed disk C:, a/ as the floppy disk A:),
-// files written there with the host's rights and times, the program loaded.
+// files written there with the host's rights and times, the program loaded
+// with room in its data for the records a test hands to DOS.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -88,6 +89,19 @@ inline MachinePtr LoadedMachine(const MachineConfig& config) {
   Bind(machine.get());
   EXPECT_TRUE(LoadProgram(ProgramImage{}, {}));
   return machine;
+}
+
+// Room in the loaded program's data, beyond what the runtime uses there.
+inline FarPtr Scratch(uint16_t offset) {
+  return {Layout().data.segment, static_cast<uint16_t>(Layout().data.offset + 0x400 + offset)};
+}
+
+// text and its closing NUL at p, as DOS takes a name.
+inline void WriteAsciiz(FarPtr p, const std::string& text) {
+  for (size_t i = 0; i <= text.size(); ++i) {
+    WriteByte({p.segment, static_cast<uint16_t>(p.offset + i)},
+              i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+  }
 }
 
 }  // namespace pc::testing
