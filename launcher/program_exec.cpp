@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kPathChars = 79;
 constexpr uint16_t kFcbBytes = 37;
-constexpr uint8_t kSkipLeadingSeparators = 0x01;
 
 }  // namespace
 
@@ -39,16 +38,20 @@ uint16_t ExecProgram(const LenString& path, const LenString& tail) {
     pc::WriteByte(LauncherRecord(kExecFcb2Record, i), 0);
   }
   uint16_t first = 0, second = 0;
-  pc::dos::ParseFileName(LauncherRecord(kExecTailRecord, 1), kSkipLeadingSeparators,
+  pc::dos::ParseFileName(LauncherRecord(kExecTailRecord, 1), pc::dos::kParseSkipSeparators,
                          LauncherRecord(kExecFcb1Record), &first);
   pc::dos::ParseFileName(LauncherRecord(kExecTailRecord, static_cast<uint16_t>(1 + first)),
-                         kSkipLeadingSeparators, LauncherRecord(kExecFcb2Record), &second);
+                         pc::dos::kParseSkipSeparators, LauncherRecord(kExecFcb2Record), &second);
 
   const pc::FarPtr block = LauncherRecord(kExecBlockRecord);
-  pc::WriteWord(block, pc::ReadWord({pc::dos::GetPsp(), pc::psp::kEnvironment}));
-  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 2), LauncherRecord(kExecTailRecord));
-  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 6), LauncherRecord(kExecFcb1Record));
-  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, 10), LauncherRecord(kExecFcb2Record));
+  pc::WriteWord(LauncherRecord(kExecBlockRecord, pc::dos::kExecEnvironment),
+                pc::ReadWord({pc::dos::GetPsp(), pc::psp::kEnvironment}));
+  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, pc::dos::kExecTail),
+                  LauncherRecord(kExecTailRecord));
+  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, pc::dos::kExecFcb1),
+                  LauncherRecord(kExecFcb1Record));
+  pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, pc::dos::kExecFcb2),
+                  LauncherRecord(kExecFcb2Record));
   return pc::dos::Exec(ToStd(file), block);
 }
 

@@ -17,7 +17,6 @@
 namespace launcher {
 namespace {
 
-constexpr uint8_t kSkipLeadingSeparators = 0x01;
 constexpr int kPathChars = kPathBufferBytes - 1;
 constexpr int kTailChars = kTailBufferBytes - 2;
 constexpr uint8_t kBlockCannotGrow = 255;
@@ -59,9 +58,9 @@ void CompleteExecBlock(ResidentBlock& rb) {
   exec.fcb2.Set(ResidentAddress(rb.fcb2));
   pc::FarPtr text = ResidentAddress(rb.tailBuffer + 1);
   uint16_t consumed = 0;
-  pc::dos::ParseFileName(text, kSkipLeadingSeparators, exec.fcb1.Get(), &consumed);
+  pc::dos::ParseFileName(text, pc::dos::kParseSkipSeparators, exec.fcb1.Get(), &consumed);
   text.offset = static_cast<uint16_t>(text.offset + consumed);
-  pc::dos::ParseFileName(text, kSkipLeadingSeparators, exec.fcb2.Get(), &consumed);
+  pc::dos::ParseFileName(text, pc::dos::kParseSkipSeparators, exec.fcb2.Get(), &consumed);
 }
 
 // From the shrink on, only the resident part is there: the record, the
