@@ -189,3 +189,29 @@ e2e_expect_blank_rows() {
 e2e_expect_row() {
   e2e_wait_row "$1" "$2" 3
 }
+
+# The default book's "Running programs" section from its menu: its first
+# entry (date) run, up to the message that waits for a key. E2E_PAGE holds
+# the page as it was before, with its colours.
+E2E_RETURN="Press any key to return to text viewer"
+e2e_run_date_entry() {
+  e2e_wait_for "Running programs"
+  e2e_keys End Enter
+  e2e_wait_for "Show today's date"
+  sleep 0.3
+  E2E_PAGE=$(e2e_capture_colours)
+  e2e_keys x
+  e2e_wait_for "Select program to execute with arrow keys"
+  e2e_keys Enter
+  e2e_wait_for "$E2E_RETURN"
+  e2e_expect_row 1 "Executing DATE"
+}
+
+# A key after the child: the page comes back exactly as E2E_PAGE held it.
+e2e_expect_page_back() {
+  e2e_keys Space
+  e2e_wait_gone "$E2E_RETURN"
+  e2e_wait_for "Show today's date"
+  sleep 0.3
+  [ "$(e2e_capture_colours)" = "$E2E_PAGE" ] || e2e_fail "the page did not come back as it was$1"
+}

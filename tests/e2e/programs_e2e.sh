@@ -22,29 +22,15 @@ echo
 SH
 chmod +x "$drive/bin/modes"
 E2E_ENV="BOOKVIEW_DRIVE_C=$drive PATH=$drive/bin:/usr/bin:/bin"
-RETURN="Press any key to return to text viewer"
 
 # The default book: the section menu, its last entry, then X and Enter for
 # the first of the section's two entries (date).
 e2e_start "$BOOKVIEW"
-e2e_wait_for "Running programs"
-e2e_keys End Enter
-e2e_wait_for "Show today's date"
-sleep 0.3
-page=$(e2e_capture_colours)
-e2e_keys x
-e2e_wait_for "Select program to execute with arrow keys"
-e2e_keys Enter
-e2e_wait_for "$RETURN"
-e2e_expect_row 1 "Executing DATE"
+e2e_run_date_entry
 year=$(date +%Y)
 e2e_row 2 | grep -q "$year" || e2e_fail "the date's output is not under the message: $(e2e_row 2)"
-e2e_expect_row 24 "$(printf "%21s" "")$RETURN"
-e2e_keys Space
-e2e_wait_gone "$RETURN"
-e2e_wait_for "Show today's date"
-sleep 0.3
-[ "$(e2e_capture_colours)" = "$page" ] || e2e_fail "the page did not come back as it was"
+e2e_expect_row 24 "$(printf "%21s" "")$E2E_RETURN"
+e2e_expect_page_back
 e2e_keys q
 e2e_wait_exit
 e2e_expect_code 0
@@ -67,11 +53,11 @@ e2e_wait_for "Run a missing program"
 e2e_keys x
 e2e_wait_for "Select program to execute"
 e2e_keys Enter
-e2e_wait_for "$RETURN"
+e2e_wait_for "$E2E_RETURN"
 e2e_expect_row 1 "Executing MODES"
 e2e_expect_row 2 "icanon echo"
 e2e_keys Enter
-e2e_wait_gone "$RETURN"
+e2e_wait_gone "$E2E_RETURN"
 e2e_wait_for "Run a missing program"
 e2e_keys x
 e2e_wait_for "Select program to execute"
@@ -106,9 +92,9 @@ e2e_tmux pipe-pane -O -t "$E2E_TARGET" "cat >$(printf '%q' "$E2E_DIR/sent")"
 touch "$E2E_DIR/go"
 e2e_wait_for "Mark the child's output"
 e2e_keys x
-e2e_wait_for "$RETURN"
+e2e_wait_for "$E2E_RETURN"
 e2e_keys Enter
-e2e_wait_gone "$RETURN"
+e2e_wait_gone "$E2E_RETURN"
 e2e_keys q
 e2e_wait_exit
 sleep 0.2 # tmux hands on what the pane sent

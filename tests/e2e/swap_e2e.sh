@@ -25,7 +25,6 @@ for f in $(printf '%q' "$drive")/rlswap*.\\\$\\\$\\\$; do : >"\$f"; done
 echo "swap file cut"
 SH
 chmod +x "$drive/bin/date" "$drive/bin/cutswap"
-RETURN="Press any key to return to text viewer"
 
 swap_files_left() { ls "$drive" | grep -ci '^rlswap' || true; }
 
@@ -35,24 +34,10 @@ run_date_entry() {
   e2e_stop
   E2E_ENV="BOOKVIEW_DRIVE_C=$drive BOOKVIEW_EMS_KB=$ems PATH=$drive/bin:/usr/bin:/bin"
   e2e_start "$BOOKVIEW"
-  e2e_wait_for "Running programs"
-  e2e_keys End Enter
-  e2e_wait_for "Show today's date"
-  sleep 0.3
-  local page
-  page=$(e2e_capture_colours)
-  e2e_keys x
-  e2e_wait_for "Select program to execute with arrow keys"
-  e2e_keys Enter
-  e2e_wait_for "$RETURN"
-  e2e_expect_row 1 "Executing DATE"
+  e2e_run_date_entry
   e2e_expect_row 2 "$expect"
   e2e_row 3 | grep -q "$(date +%Y)" || e2e_fail "the date's output is missing: $(e2e_row 3)"
-  e2e_keys Space
-  e2e_wait_gone "$RETURN"
-  e2e_wait_for "Show today's date"
-  sleep 0.3
-  [ "$(e2e_capture_colours)" = "$page" ] || e2e_fail "the page did not come back as it was (EMS $ems)"
+  e2e_expect_page_back " (EMS $ems)"
   [ "$(swap_files_left)" = 0 ] || e2e_fail "a swap file was left behind (EMS $ems)"
   e2e_keys q
   e2e_wait_exit
