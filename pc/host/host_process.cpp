@@ -26,7 +26,7 @@ void CloseBoth(int fds[2]) {
   int error = 0;
   if (!child.workingDirectory.empty() && chdir(child.workingDirectory.c_str()) != 0) error = errno;
   if (error == 0 && outputPipe >= 0) {
-    const int none = open("/dev/null", O_RDONLY);
+    const int none = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (none < 0 || dup2(none, STDIN_FILENO) < 0 || dup2(outputPipe, STDOUT_FILENO) < 0 ||
         dup2(outputPipe, STDERR_FILENO) < 0) {
       error = errno;
