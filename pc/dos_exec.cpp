@@ -22,11 +22,6 @@ namespace {
 
 constexpr uint16_t kFcbCopyBytes = 16;
 
-std::string LastPart(const std::string& hostPath) {
-  const size_t slash = hostPath.find_last_of('/');
-  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-}
-
 const InProcessProgram* InstalledProgram(const std::string& fileName) {
   const ExecState& exec = M().exec;
   for (int i = 0; i < exec.programCount; ++i) {
@@ -155,7 +150,7 @@ uint16_t Exec(std::string_view path, FarPtr parameterBlock) {
   if (info.kind == host::PathKind::kMissing) return kFileNotFound;
   if (info.kind != host::PathKind::kFile) return kAccessDenied;
 
-  const std::string fileName = LastPart(resolved.hostPath);
+  const std::string fileName = LastPartOf(resolved.hostPath, '/');
   const InProcessProgram* program = InstalledProgram(fileName);
   if (program != nullptr && program->startError != 0) return program->startError;
   if (program == nullptr && !host::IsRunnableFile(resolved.hostPath)) return kAccessDenied;

@@ -17,24 +17,6 @@ namespace {
 
 constexpr uint8_t kKeptBits = dos::kAttrHidden | dos::kAttrSystem | dos::kAttrArchive;
 
-// The information word of each device as DOS reports it before raw mode.
-uint16_t DeviceInfoOf(DeviceKind device) {
-  switch (device) {
-    case DeviceKind::kCon:  // console in and out, fast output, not at end of input
-      return 0x80D3;
-    case DeviceKind::kNul:
-      return 0x8084;
-    case DeviceKind::kPrn:  // output until busy
-      return 0xA0C0;
-    case DeviceKind::kEmm:  // takes control strings
-      return 0xC080;
-    case DeviceKind::kAux:
-    case DeviceKind::kNone:
-      break;
-  }
-  return 0x80C0;
-}
-
 // A host error of an open or create as DOS reports it.
 uint16_t OpenError(int error) {
   if (host::IsMissing(error)) return dos::kFileNotFound;
@@ -167,6 +149,23 @@ uint16_t InMemory(FarPtr p, uint16_t count) {
 }
 
 }  // namespace
+
+uint16_t DeviceInfoOf(DeviceKind device) {
+  switch (device) {
+    case DeviceKind::kCon:  // console in and out, fast output, not at end of input
+      return 0x80D3;
+    case DeviceKind::kNul:
+      return 0x8084;
+    case DeviceKind::kPrn:  // output until busy
+      return 0xA0C0;
+    case DeviceKind::kEmm:  // takes control strings
+      return 0xC080;
+    case DeviceKind::kAux:
+    case DeviceKind::kNone:
+      break;
+  }
+  return 0x80C0;
+}
 
 namespace dos {
 

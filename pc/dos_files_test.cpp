@@ -248,6 +248,20 @@ TEST_F(DosFilesTest, DevicesOpenByNameAndTakeRawMode) {
   uint16_t got = 7;
   EXPECT_EQ(dos::Read(nul, &byte, 1, &got), 0);
   EXPECT_EQ(got, 0);
+  // A device opened by name answers as the standard handles that name it do.
+  const struct {
+    uint16_t standard;
+    const char* name;
+  } standardDevices[] = {{dos::kStdOut, "CON"}, {dos::kStdAux, "AUX"}, {dos::kStdPrn, "PRN"}};
+  for (const auto& d : standardDevices) {
+    SCOPED_TRACE(d.name);
+    uint16_t byName = 0, infoByName = 0, infoStandard = 0;
+    ASSERT_EQ(dos::Open(d.name, dos::kOpenRead, &byName), 0);
+    ASSERT_EQ(dos::GetDeviceInfo(byName, &infoByName), 0);
+    ASSERT_EQ(dos::GetDeviceInfo(d.standard, &infoStandard), 0);
+    EXPECT_EQ(infoStandard, infoByName);
+    ASSERT_EQ(dos::Close(byName), 0);
+  }
 
   ASSERT_EQ(dos::Open("LPT1", dos::kOpenWrite, &prn), 0);
   uint16_t info = 0;

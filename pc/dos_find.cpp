@@ -84,11 +84,6 @@ std::string ParentOf(const std::string& hostPath) {
   return hostPath.substr(0, slash);
 }
 
-std::string LastPartOf(const std::string& path, char separator) {
-  const size_t at = path.find_last_of(separator);
-  return at == std::string::npos ? path : path.substr(at + 1);
-}
-
 }  // namespace
 
 namespace dos {

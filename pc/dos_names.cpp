@@ -131,17 +131,12 @@ void DosInit() {
     dos.currentDrive = 0;
   }
   // The devices that the standard handles name: AUX, CON (three handles), PRN.
-  dos.files[0] =
-      SystemFile{1, DeviceKind::kAux, -1, dos::kOpenReadWrite, dos::kDeviceIsDevice, 0, {}};
+  dos.files[0] = SystemFile{
+      1, DeviceKind::kAux, -1, dos::kOpenReadWrite, DeviceInfoOf(DeviceKind::kAux), 0, {}};
   dos.files[1] = SystemFile{
-      3,
-      DeviceKind::kCon,
-      -1,
-      dos::kOpenReadWrite,
-      dos::kDeviceIsDevice | dos::kDeviceEof | dos::kDeviceConsoleIn | dos::kDeviceConsoleOut,
-      0,
-      {}};
-  dos.files[2] = SystemFile{1, DeviceKind::kPrn, -1, dos::kOpenWrite, dos::kDeviceIsDevice, 0, {}};
+      3, DeviceKind::kCon, -1, dos::kOpenReadWrite, DeviceInfoOf(DeviceKind::kCon), 0, {}};
+  dos.files[2] =
+      SystemFile{1, DeviceKind::kPrn, -1, dos::kOpenWrite, DeviceInfoOf(DeviceKind::kPrn), 0, {}};
 }
 
 uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards) {
@@ -216,6 +211,11 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
   if (parts.empty()) out->lastPartFound = true;  // the root itself
   out->hostPath = host;
   return 0;
+}
+
+std::string LastPartOf(const std::string& path, char separator) {
+  const size_t at = path.find_last_of(separator);
+  return at == std::string::npos ? path : path.substr(at + 1);
 }
 
 std::string CurrentHostDirectory(uint8_t drive) {

@@ -90,6 +90,12 @@ bool SameDosName(std::string_view a, std::string_view b);
 // The host directory of a drive's current directory.
 std::string CurrentHostDirectory(uint8_t drive);
 
+// The information word of a device as DOS reports it before raw mode.
+uint16_t DeviceInfoOf(DeviceKind device);
+
+// The last part of a path whose parts the separator divides.
+std::string LastPartOf(const std::string& path, char separator);
+
 // The system file behind a handle of the current program; nullptr when the
 // handle is not open.
 SystemFile* FileOfHandle(uint16_t handle);
