@@ -115,6 +115,84 @@ TEST(SectionMenuScenario, ThreeColumnsCutLongNames) {
   EXPECT_EQ(shots[2].Row(1).find("section 2"), std::string::npos);
 }
 
+// Long names around the width that two columns hold (38: the 40 columns
+// between the column starts, less 2). Name k is "Section k " and letters up
+// to its length; entry 4 (column 1) has the longest name, entry 15 (column
+// 2) one character less, the others are short.
+TEST(SectionMenuScenario, TwoColumnsOfLongNamesKeepTheFrameAndTheirGap) {
+  struct Case {
+    int n;
+    int longest;
+    std::vector<int> columns;  // where the names of each column begin
+    int width;                 // the common width of the names shown
+    int firstRow;              // the row of entry 1
+  };
+  const Case cases[] = {
+      // names of 37 and 36 characters fit: as before, 3 blanks between
+      {21, 37, {3, 43}, 37, 10},
+      // 38 fits exactly: nothing cut, 2 blanks between
+      {21, 38, {2, 42}, 38, 10},
+      {21, 39, {2, 42}, 38, 10},  // names of 39 and 38 characters: cut to 38
+      {21, 40, {2, 42}, 38, 10},  // names of 40 and 39 characters: cut to 38
+      {16, 40, {21}, 40, 8},      // one column: nothing cut
+  };
+  for (const Case& c : cases) {
+    auto name = [&c](int k) {
+      const int length = k == 4 ? c.longest : k == 15 ? c.longest - 1 : 14 + k % 5;
+      const std::string s = "Section " + std::to_string(k) + " ";
+      return s + std::string("abcdefghijklmnopqrstuvwxyz0123456789").substr(0, length - s.size());
+    };
+    // The name as the menu shows it: cut to the width, padded to it.
+    auto shown = [&](int k) {
+      const std::string s = name(k).substr(0, static_cast<std::size_t>(c.width));
+      return s + Blanks(c.width - static_cast<int>(s.size()));
+    };
+    const int f = c.columns.size() == 2 ? c.n - c.n / 2 : c.n;  // entries in column 1
+    ScenarioRun run =
+        RunBook(SectionBook(c.n, name), Keys({kRight, kLeft, kDown, kDown, kDown, kRight, kEnter}));
+    const auto& shots = run.result.snapshots;
+    ASSERT_EQ(shots.size(), 8u) << c.longest;
+    const Snapshot& s = shots[0];
+    EXPECT_EQ(viewer::sectionMenu.sectionNameWidth, c.width) << c.longest;
+    // The frame stays whole on both sides.
+    for (int y = 2; y < 25; ++y) {
+      EXPECT_EQ(s.Text(1, y, 1), "\u2502")
+          << "n " << c.n << " longest " << c.longest << " row " << y;
+      EXPECT_EQ(s.Text(80, y, 1), "\u2502")
+          << "n " << c.n << " longest " << c.longest << " row " << y;
+    }
+    const int baseRow = c.firstRow - 1;
+    for (int k = 1; k <= c.n; ++k) {
+      const bool second = c.columns.size() == 2 && k > f;
+      const int x = c.columns[second ? 1 : 0];
+      const int y = baseRow + (second ? k - f : k);
+      EXPECT_EQ(s.Text(x, y, c.width), shown(k)) << "longest " << c.longest << " entry " << k;
+      if (c.columns.size() == 2 && !second) {
+        // Column 1's names end at least one blank before column 2 begins:
+        // the columns between them are blank.
+        const int gap = c.columns[1] - x - c.width;
+        EXPECT_EQ(s.Text(x + c.width, y, gap), Blanks(gap)) << c.longest << " entry " << k;
+      }
+    }
+    if (c.columns.size() == 1) continue;
+    // The moves across the columns and the highlight over the whole entry:
+    // 1, Right 12, Left 1, Down 2, 3, 4, Right 15.
+    const int highlighted[] = {1, 12, 1, 2, 3, 4, 15};
+    for (int i = 0; i < 7; ++i) {
+      const int k = highlighted[i];
+      EXPECT_EQ(Highlighted(shots[static_cast<std::size_t>(i)]), k) << c.longest << " key " << i;
+      const bool second = k > f;
+      const int x = c.columns[second ? 1 : 0];
+      const int y = baseRow + (second ? k - f : k);
+      EXPECT_EQ(shots[static_cast<std::size_t>(i)].Attr(x + c.width - 1, y), 0x30) << c.longest;
+      EXPECT_EQ(shots[static_cast<std::size_t>(i)].Attr(x + c.width, y), 0x1F) << c.longest;
+    }
+    // Enter opens section 15; the top bar names it as the menu showed it.
+    EXPECT_EQ(viewer::view.selectedSection, 15);
+    EXPECT_NE(shots[7].Row(1).find("\u00A7-" + shown(15)), std::string::npos) << c.longest;
+  }
+}
+
 TEST(SectionMenuScenario, StylesAndShadeBars) {
   const std::string gradientLeft =
       "\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591\u2591"

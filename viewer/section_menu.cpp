@@ -31,6 +31,10 @@ using pc::key::kScanDown, pc::key::kScanEnd, pc::key::kScanHome, pc::key::kScanL
 constexpr uint8_t kLightShade = 0xB0, kMediumShade = 0xB1, kDarkShade = 0xB2;
 constexpr uint8_t kFullBlock = 0xDB, kUpperHalf = 0xDF, kLowerHalf = 0xDC;
 constexpr uint8_t kPanelWidth = 41;
+// The widest names that two and three columns hold: the columns between
+// two column starts (40 and 24), less 2, so that the outer columns stay
+// inside the frame and a blank or more parts neighbouring names.
+constexpr uint8_t kTwoColumnNameWidth = 38;
 constexpr uint8_t kThreeColumnNameWidth = 22;
 constexpr uint8_t kFrameSingle = 1;
 
@@ -72,9 +76,20 @@ void ChooseMenuColours(SectionMenuState& menu) {
   menu.menuSelectAttr = kPairs[s].selectAttr;
 }
 
+// Names 1 to n longer than width are cut to it in the descriptor, where
+// they stay cut for the rest of the run, and the common width follows.
+void CutSectionNames(uint8_t n, uint8_t width) {
+  if (sectionMenu.sectionNameWidth <= width) return;
+  BookDescriptor& book = *view.bookInfo;
+  for (uint8_t k = 1; k <= n; ++k) {
+    if (book.sectionNames[k - 1].length > width) book.sectionNames[k - 1].length = width;
+  }
+  sectionMenu.sectionNameWidth = width;
+}
+
 // Columns, their starting screen columns and the row above the entries,
-// from the number of entries and the common name width; three columns cut
-// longer names to 22 characters first.
+// from the number of entries and the common name width; two and three
+// columns first cut the names that would not fit between their starts.
 void LayOutMenu(SectionMenuState& menu) {
   const uint8_t n = MenuEntryCount();
   if (n <= 16) {
@@ -88,6 +103,7 @@ void LayOutMenu(SectionMenuState& menu) {
     if (n == 16) ++base;
     menu.baseRow = static_cast<uint8_t>(base);
   } else if (n <= 32) {
+    CutSectionNames(n, kTwoColumnNameWidth);
     const uint8_t h = sectionMenu.sectionNameWidth / 2;
     menu.columnCount = 2;
     menu.firstColumnCount = static_cast<uint8_t>(n - n / 2);
@@ -98,15 +114,7 @@ void LayOutMenu(SectionMenuState& menu) {
     if (n > 30) ++base;
     menu.baseRow = static_cast<uint8_t>(base);
   } else {
-    if (sectionMenu.sectionNameWidth > kThreeColumnNameWidth) {
-      for (uint8_t k = 1; k <= n; ++k) {
-        BookDescriptor& book = *view.bookInfo;
-        if (book.sectionNames[k - 1].length > kThreeColumnNameWidth) {
-          book.sectionNames[k - 1].length = kThreeColumnNameWidth;
-        }
-      }
-      sectionMenu.sectionNameWidth = kThreeColumnNameWidth;
-    }
+    CutSectionNames(n, kThreeColumnNameWidth);
     const uint8_t h = sectionMenu.sectionNameWidth / 2;
     menu.columnCount = 3;
     menu.firstColumnCount = static_cast<uint8_t>(n / 3 + (n % 3 != 0 ? 1 : 0));
