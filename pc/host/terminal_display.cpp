@@ -112,12 +112,10 @@ void DrawCell(int row, int column, uint8_t ch, uint8_t attr, bool mono, bool bli
 // needs, black on light grey across the row. It is the front end's own; the
 // PC's screen never holds it.
 void DrawSizeNotice(int row, int columns, const ScreenView& view) {
-  char text[96];
-  std::snprintf(text, sizeof text, "Terminal too small: %d columns and %d rows needed",
-                view.columns, view.rows);
-  const int length = static_cast<int>(std::strlen(text));
+  const std::string text = SizeNoticeText(columns, view.columns, view.rows);
+  const int length = static_cast<int>(text.size());
   for (int c = 0; c < columns; ++c) {
-    const uint8_t ch = c < length ? static_cast<uint8_t>(text[c]) : ' ';
+    const uint8_t ch = c < length ? static_cast<uint8_t>(text[static_cast<size_t>(c)]) : ' ';
     DrawCell(row, c, ch, kNoticeAttr, false, false);
   }
 }
@@ -273,6 +271,23 @@ const TerminalKeyCodes& DisplayKeyCodes() {
 }
 const TerminalPalette& DisplayPalette() {
   return display.palette;
+}
+
+// The longest of the notice's forms that fits; the size needed stays in
+// every form, and where even it does not fit, its first characters do.
+std::string SizeNoticeText(int width, int screenColumns, int screenRows) {
+  const std::string size = std::to_string(screenColumns) + "x" + std::to_string(screenRows);
+  const std::string forms[] = {
+      "Terminal too small: " + std::to_string(screenColumns) + " columns and " +
+          std::to_string(screenRows) + " rows needed",
+      "Terminal too small: " + size + " needed",
+      "Too small: " + size + " needed",
+      size + " needed",
+  };
+  for (const std::string& form : forms) {
+    if (static_cast<int>(form.size()) <= width) return form;
+  }
+  return size.substr(0, static_cast<size_t>(std::max(width, 0)));
 }
 
 std::string ConsoleTextOf(const ScreenView& view) {

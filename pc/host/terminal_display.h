@@ -51,4 +51,9 @@ void DisplayEnd(const ScreenView& lastScreen);
 // The console text that DisplayEnd leaves on the terminal, as UTF-8 lines.
 std::string ConsoleTextOf(const ScreenView& view);
 
+// The notice of a terminal too small for a screen of screenColumns by
+// screenRows, for a row of width cells: as many of its words as fit, the
+// size needed first.
+std::string SizeNoticeText(int width, int screenColumns, int screenRows);
+
 }  // namespace pc::host

@@ -1,4 +1,5 @@
-// The console text that stays on the terminal when the program has ended.
+// The console text that stays on the terminal when the program has ended,
+// and the notice of a terminal too small for the screen.
 
 #include "pc/host/terminal_display.h"
 
@@ -57,6 +58,31 @@ TEST_F(ConsoleTextFixture, GlyphsAreCodePage437AndTrailingBlanksGo) {
   cells[6] = 'x';
   view.cursorRow = 2;
   EXPECT_EQ(ConsoleTextOf(view), "\u2500\u263A x\n");
+}
+
+// Each form at the narrowest width that holds it and one less.
+TEST(SizeNoticeTest, TheLongestFormThatFitsTheSizeFirst) {
+  struct Case {
+    int width, columns, rows;
+    const char* text;
+  };
+  for (const Case c : {
+           Case{80, 80, 50, "Terminal too small: 80 columns and 50 rows needed"},
+           Case{49, 80, 25, "Terminal too small: 80 columns and 25 rows needed"},
+           Case{48, 80, 25, "Terminal too small: 80x25 needed"},
+           Case{32, 80, 43, "Terminal too small: 80x43 needed"},
+           Case{31, 80, 25, "Too small: 80x25 needed"},
+           Case{23, 80, 25, "Too small: 80x25 needed"},
+           Case{22, 80, 25, "80x25 needed"},
+           Case{12, 80, 25, "80x25 needed"},
+           Case{11, 80, 25, "80x25"},
+           Case{5, 80, 25, "80x25"},
+           Case{4, 80, 25, "80x2"},
+           Case{1, 80, 25, "8"},
+           Case{0, 80, 25, ""},
+       }) {
+    EXPECT_EQ(SizeNoticeText(c.width, c.columns, c.rows), c.text) << c.width;
+  }
 }
 
 }  // namespace

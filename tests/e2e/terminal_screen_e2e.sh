@@ -80,16 +80,27 @@ e2e_keys d
 e2e_wait_for "key 2064 #5"
 e2e_wait_for "delayed"
 
-# --- A smaller terminal shows the top left part above its notice (cut to
-# the terminal's width); grown again, everything.
+# --- A smaller terminal shows the top left part above its notice, which
+# says as much as the width holds, the size needed first: shorter words at
+# 40 columns, only "80x25 needed" at 20, the size itself cut at 4; grown
+# again, everything.
 e2e_tmux resize-window -t e2e -x 40 -y 12
 e2e_wait_for "terminal probe"
-e2e_wait_row 12 "Terminal too small: 80 columns and 25 ro"
+e2e_wait_row 12 "Terminal too small: 80x25 needed"
 e2e_expect_row 11 "ÇüéâäàåçêëèïîìÄÅ   x0 x1 x2 x3 x4 x5 x6"
+e2e_tmux resize-window -t e2e -x 20 -y 5
+e2e_wait_row 5 "80x25 needed"
+e2e_expect_row 1 "terminal probe"
+e2e_expect_row 4 "►◄↕‼¶§▬↨↑↓→←∟↔▲▼   x"
+e2e_tmux resize-window -t e2e -x 4 -y 5
+e2e_wait_row 5 "80x2"
+e2e_expect_row 1 "term"
 e2e_tmux resize-window -t e2e -x 80 -y 25
 e2e_wait_for "corner"
 e2e_expect_row 25 "last row                                                                corner"
 e2e_expect_row 1 "terminal probe"
+e2e_expect_row 20 "rows 25"
+e2e_capture | grep -qF "80x25" && e2e_fail "the notice stayed on an 80x25 terminal"
 end_probe
 
 # --- 50 rows on a 25-row terminal: the top part and the notice; on 50 rows,
