@@ -5,6 +5,7 @@
 // "/", matched without regard to case.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ constexpr uint16_t kDriveNotReady = 21;
 constexpr uint16_t kWriteFault = 29;
 constexpr uint16_t kReadFault = 30;
 constexpr uint16_t kGeneralFailure = 31;
+
+// The longest full DOS path (drive, directories and name) that DOS's
+// programs name a file by: 80 bytes with its NUL.
+constexpr size_t kFullPathChars = 79;
 
 // File attributes.
 constexpr uint8_t kAttrReadOnly = 0x01;

@@ -74,11 +74,11 @@ std::string CleanRoot(const std::string& root) {
 
 // The working directory as a directory of the drive whose root holds it,
 // in the host's spelling; empty when it lies outside the root or is too
-// long for DOS.
-std::string DirectoryUnder(const std::string& root, const std::string& directory) {
+// long for a DOS current directory, which *tooDeep then tells.
+std::string DirectoryUnder(const std::string& root, const std::string& directory, bool* tooDeep) {
+  *tooDeep = false;
   if (directory.empty() || directory[0] != '/') return std::string();
-  std::string dir = directory;
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  std::string dir = CleanRoot(directory);
   if (root == "/") {
     dir = dir.substr(1);
   } else {
@@ -87,8 +87,26 @@ std::string DirectoryUnder(const std::string& root, const std::string& directory
     dir = dir.size() > root.size() ? dir.substr(root.size() + 1) : std::string();
   }
   std::replace(dir.begin(), dir.end(), '/', '\\');
-  if (dir.size() >= static_cast<size_t>(kDosPathLimit)) return std::string();
+  if (dir.size() >= static_cast<size_t>(kDosPathLimit)) {
+    *tooDeep = true;
+    return std::string();
+  }
   return dir;
+}
+
+// A working directory too deep to be C:'s current directory becomes the
+// root of a fixed disk of its own, as SUBST makes one: the first free
+// letter from D: on. Answers the drive, or kDriveCount when none is free.
+uint8_t AddWorkingDirectoryDrive(DosState& dos, const std::string& workingDirectory) {
+  for (uint8_t drive = 3; drive < kDriveCount; ++drive) {
+    DriveState& d = dos.drives[drive];
+    if (d.present) continue;
+    d.present = true;
+    d.fixed = true;
+    d.hostRoot = CleanRoot(workingDirectory);
+    return drive;
+  }
+  return kDriveCount;
 }
 
 }  // namespace
@@ -115,17 +133,22 @@ void DosInit() {
     a.fixed = false;
     a.hostRoot = CleanRoot(config.driveARoot);
   }
+  bool tooDeep = false;
   if (!config.driveCRoot.empty()) {
     DriveState& c = dos.drives[2];
     c.present = true;
     c.fixed = true;
     c.hostRoot = CleanRoot(config.driveCRoot);
-    const std::string dir = DirectoryUnder(c.hostRoot, config.workingDirectory);
+    const std::string dir = DirectoryUnder(c.hostRoot, config.workingDirectory, &tooDeep);
     std::memcpy(c.currentDirectory, dir.c_str(), dir.size() + 1);
   }
+  const uint8_t ownDrive =
+      tooDeep ? AddWorkingDirectoryDrive(dos, config.workingDirectory) : kDriveCount;
   const int wanted = DosUpper(config.defaultDrive) - 'A';
   dos.currentDrive = 2;
-  if (wanted >= 0 && wanted < kDriveCount && dos.drives[wanted].present) {
+  if (wanted == 2 && ownDrive < kDriveCount) {
+    dos.currentDrive = ownDrive;  // the working directory's own drive stands in for C:
+  } else if (wanted >= 0 && wanted < kDriveCount && dos.drives[wanted].present) {
     dos.currentDrive = static_cast<uint8_t>(wanted);
   } else if (!dos.drives[2].present && dos.drives[0].present) {
     dos.currentDrive = 0;

@@ -82,6 +82,63 @@ TEST_F(DosServicesTest, AllocationInformationPointsAtTheDefaultDrivesMediaByte) 
   EXPECT_EQ(ReadByte({r.ds, r.bx}), dos::kMediaFloppy);
 }
 
+// A working directory below C:'s root whose DOS form has so many characters
+// (a "/" every tenth); 63 fit a current directory, 64 do not.
+std::string FolderOfDepth(size_t chars) {
+  std::string folder(chars, 'x');
+  for (size_t i = 9; i + 1 < chars; i += 10) folder[i] = '/';
+  return folder;
+}
+
+TEST_F(DosServicesTest, AWorkingDirectoryTooDeepForCIsTheRootOfAFixedDiskOfItsOwn) {
+  struct Case {
+    size_t depth;
+    bool withA;
+    uint8_t currentDrive;  // 0 is A
+  };
+  const Case cases[] = {{63, false, 2}, {64, false, 3}, {90, true, 3}};
+  for (const Case& c : cases) {
+    const std::string folder = FolderOfDepth(c.depth);
+    std::filesystem::create_directories(drives.C(folder));
+    MachineConfig config = drives.Config(true, c.withA);
+    config.workingDirectory = drives.C(folder).string();
+    Bind(nullptr);
+    machine = testing::LoadedMachine(config);
+
+    ASSERT_EQ(dos::CurrentDrive(), c.currentDrive) << c.depth;
+    EXPECT_EQ(CurrentHostDirectory(c.currentDrive), drives.C(folder).string()) << c.depth;
+    std::string directory;
+    ASSERT_EQ(dos::GetCurrentDirectory(3, &directory), 0);  // C: keeps what fits
+    std::string dosForm = folder;
+    for (char& ch : dosForm) ch = ch == '/' ? '\\' : 'X';
+    EXPECT_EQ(directory, c.depth < 64 ? dosForm : "") << c.depth;
+    EXPECT_EQ(dos::SelectDrive(c.currentDrive), 5);
+    if (c.currentDrive == 2) {
+      EXPECT_EQ(dos::GetCurrentDirectory(4, &directory), dos::kInvalidDrive) << c.depth;
+      continue;
+    }
+    // The drive of its own: its root the folder, a fixed disk with the host's free space.
+    EXPECT_EQ(dos::GetCurrentDirectory(0, &directory), 0);
+    EXPECT_EQ(directory, "");
+    Registers r;
+    r.ax = 0x1B00;
+    Interrupt(0x21, r);
+    EXPECT_EQ(r.AL(), 8);
+    EXPECT_EQ(ReadByte({r.ds, r.bx}), dos::kMediaFixed);
+    dos::DiskSpace own, onC;
+    ASSERT_EQ(dos::DiskFreeSpace(0, &own), 0);
+    ASSERT_EQ(dos::DiskFreeSpace(3, &onC), 0);
+    EXPECT_GT(own.freeClusters, 0);
+    EXPECT_EQ(own.totalClusters, onC.totalClusters);
+    uint16_t handle = 0;
+    ASSERT_EQ(dos::Create("notes.txt", 0, &handle), 0);
+    dos::Close(handle);
+    EXPECT_TRUE(std::filesystem::exists(drives.C(folder + "/notes.txt"))) << c.depth;
+    EXPECT_FALSE(std::filesystem::exists(drives.C("notes.txt"))) << c.depth;
+    EXPECT_EQ(dos::ChangeDirectory(".."), dos::kPathNotFound);  // no way above its root
+  }
+}
+
 TEST_F(DosServicesTest, TodaysDateIsTheHostsUnlessATestSetsIt) {
   const dos::Date host = dos::GetDate();
   EXPECT_GE(host.year, 2020);

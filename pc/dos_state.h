@@ -65,7 +65,9 @@ struct DosState {
 };
 
 // The kernel at power-on: drives from the machine's configuration, the
-// current directories, the standard devices in the system file table.
+// current directories (a working directory under C:'s root too deep for a
+// current directory gets a fixed disk of its own, made the current drive
+// in C:'s place), the standard devices in the system file table.
 void DosInit();
 
 // The drive (0 is A) and the host path that a DOS name stands for.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pc/dos.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/machine_state.h"
 #include "pc/memory_arena.h"
@@ -44,7 +45,9 @@ bool DosPathOf(const std::string& hostDirectory, const std::string& driveCRoot, 
   return true;
 }
 
-// PATH=dir:dir... as PATH=C:\DIR;C:\DIR, entries outside C: dropped.
+// PATH=dir:dir... as PATH=C:\DIR;C:\DIR, entries outside C: dropped, and
+// those too long to hold a file whose full path DOS can name: not even
+// "\" and a one-letter name fit behind them.
 std::string DosPathVariable(const std::string& value, const std::string& driveCRoot) {
   std::string out;
   size_t start = 0;
@@ -52,7 +55,8 @@ std::string DosPathVariable(const std::string& value, const std::string& driveCR
     size_t end = value.find(':', start);
     if (end == std::string::npos) end = value.size();
     std::string dos;
-    if (DosPathOf(value.substr(start, end - start), driveCRoot, &dos)) {
+    if (DosPathOf(value.substr(start, end - start), driveCRoot, &dos) &&
+        dos.size() + 2 <= dos::kFullPathChars) {
       if (!out.empty()) out += ';';
       out += dos;
     }

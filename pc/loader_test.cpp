@@ -157,6 +157,16 @@ TEST_F(LoaderTest, PathUnderTheRootDirectory) {
   EXPECT_EQ(EnvironmentStrings()[0], "PATH=C:\\");
 }
 
+TEST_F(LoaderTest, PathFoldersTooLongToHoldAFileDosCanNameAreLeftOut) {
+  // C:\ and the folder's 74 or 75 characters: with "\" and a one-letter
+  // name the full path holds 79 or 80 characters, and DOS names 79.
+  const std::string fits = "/" + std::string(74, 'f');
+  const std::string tooLong = "/" + std::string(75, 'l');
+  Build({"PATH=/bin:" + tooLong + ":" + fits + ":" + tooLong + "/sub:/usr/bin"});
+  ASSERT_TRUE(LoadProgram(image, {}));
+  EXPECT_EQ(EnvironmentStrings()[0], "PATH=C:\\BIN;C:\\" + std::string(74, 'F') + ";C:\\USR\\BIN");
+}
+
 TEST_F(LoaderTest, AnEnvironmentTooLargeForDosLosesItsLastStrings) {
   std::vector<std::string> env;
   for (int i = 0; i < 100; ++i)
