@@ -44,7 +44,7 @@ void NothingHeld() {}
 void FindProgram(const LenString& name) {
   FoundEntry entry;
   if (FindEntry(name, kEveryAttribute, &entry) == 0) return;
-  const LenString path = GetEnv(MakeLen("path"));
+  const std::string path = EnvironmentValue(MakeLen("path"));
   LenString found = SearchFile(name, path);
   if (found.Empty() && Find(MakeLen("."), name) == 0) {
     found = SearchFile(Concat(name, MakeLen(".com")), path);
