@@ -9,6 +9,7 @@
 
 #include "launcher/dos_names.h"
 #include "launcher/program_exec.h"
+#include "launcher/resident_block.h"
 #include "pc/dos.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/process.h"
@@ -102,7 +103,10 @@ void RunProgram(LenString name, LenString params, bool swapOff) {
     return;
   }
   const LenString swapPath = SwapFilePath(SwapRoot());
-  if (!swapOff && launch.swapPrepare(pc::HeapTop(), swapPath)) {
+  // A path that the resident record cannot hold whole is never cut (the cut
+  // one may name another program): such a program runs beside the viewer.
+  const bool fits = call.programPath.length <= kResidentPathChars;
+  if (!swapOff && fits && launch.swapPrepare(pc::HeapTop(), swapPath)) {
     // The handlers the program installed lie in the memory that swapRun gives away.
     pc::SwapVectors();
     launch.execStatus = launch.swapRun(call.programPath, call.parameters);

@@ -310,6 +310,40 @@ TEST_F(LauncherTest, TheRunGetsTheTailAndTwoFcbsCutAsDosTakesThem) {
   EXPECT_EQ(count, 126);
 }
 
+// A path is never cut to a shorter one, which may name another program: a
+// path that the swapped run cannot hold whole runs beside the viewer, and
+// one that the run without swapping cannot hold runs nowhere.
+TEST_F(LauncherTest, ALongPathRunsUnswappedAndATooLongOneNotAtAll) {
+  bool ran = false;
+  pc::InstallProgram({"PROG.COM", 0x100, 0, [&ran] { ran = true; }});
+  struct Case {
+    size_t pathChars;
+    const char* file;
+    bool swapped;  // given to swapRun
+    bool ranBeside;
+    uint16_t execStatus;
+  };
+  const Case cases[] = {
+      {63, "PROG.COM", true, false, 0},
+      {70, "PROG.COM", false, true, 0},
+      {79, "PROG.COM", false, true, 0},
+      // Its first 79 characters name C:\...\PROG.COM.
+      {80, "PROG.COMX", false, false, pc::dos::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    const std::string file = c.file;
+    const std::string dir(c.pathChars - 4 - file.size(), 'D');
+    TempDrives::Write(drives.C(dir + "/" + file), "x", fs::perms(0755));
+    TempDrives::Write(drives.C(dir + "/PROG.COM"), "x", fs::perms(0755));
+    const std::string path = "C:\\" + dir + "\\" + file;
+    ASSERT_EQ(path.size(), c.pathChars);
+    ran = false;
+    EXPECT_EQ(SwappedPath(path), c.swapped ? path : "(no run)") << c.pathChars;
+    EXPECT_EQ(ran, c.ranBeside) << c.pathChars;
+    EXPECT_EQ(launch.execStatus, c.execStatus) << c.pathChars;
+  }
+}
+
 TEST_F(LauncherTest, NamesAreExpandedAndVariablesLookedUpAsTheRuntimeDoes) {
   EXPECT_EQ(ToStd(GetEnv(MakeLen("path"))), "C:\\BIN");
   EXPECT_EQ(ToStd(GetEnv(MakeLen("home"))), "/root");
