@@ -1,7 +1,8 @@
-// DOS files and devices by handle: create, open, close, read, write, seek,
-// erase, attributes, device information and duplicate. A handle of the
-// program prefix names an entry of the system file table, which holds a
-// host descriptor for a disk file or the device that a name opened.
+// DOS files and devices by handle: create (also of a new file only), open,
+// close, read, write, seek, erase, attributes, device information and
+// duplicate. A handle of the program prefix names an entry of the system
+// file table, which holds a host descriptor for a disk file or the device
+// that a name opened.
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ uint16_t OpenError(int error) {
   if (host::IsMissing(error)) return dos::kFileNotFound;
   if (host::IsNotDirectory(error)) return dos::kPathNotFound;
   if (host::IsTooManyOpen(error)) return dos::kTooManyOpenFiles;
+  if (host::IsExisting(error)) return dos::kFileExists;
   return dos::kAccessDenied;
 }
 
@@ -87,6 +89,17 @@ bool KeepExtra(const std::string& hostPath, uint8_t bits) {
   entry->hostPath = hostPath;
   entry->bits = bits;
   return true;
+}
+
+// Hidden and system files are the program's own: nobody else reads them.
+bool HiddenOrSystem(uint8_t attributes) {
+  return (attributes & (dos::kAttrHidden | dos::kAttrSystem)) != 0;
+}
+
+// The attributes of a file just created: kept by the machine, read-only on the host.
+void GiveAttributes(const ResolvedName& name, uint8_t attributes) {
+  KeepExtra(name.hostPath, static_cast<uint8_t>(attributes | dos::kAttrArchive));
+  if ((attributes & dos::kAttrReadOnly) != 0) host::SetWritable(name.hostPath, false);
 }
 
 uint16_t OpenDevice(DeviceKind device, uint8_t access, uint16_t* handle) {
@@ -179,14 +192,27 @@ uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle) {
   const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
   if (info.kind == host::PathKind::kFile && !info.writable) return kAccessDenied;
-  // Hidden and system files are the program's own: nobody else reads them.
-  const bool hiddenOrSystem = (attributes & (kAttrHidden | kAttrSystem)) != 0;
   const uint16_t opened = OpenHostFile(
-      resolved, hiddenOrSystem ? host::OpenKind::kCreatePrivate : host::OpenKind::kCreate,
+      resolved,
+      HiddenOrSystem(attributes) ? host::OpenKind::kCreatePrivate : host::OpenKind::kCreate,
       kOpenReadWrite, handle);
   if (opened != 0) return opened;
-  KeepExtra(resolved.hostPath, static_cast<uint8_t>(attributes | kAttrArchive));
-  if ((attributes & kAttrReadOnly) != 0) host::SetWritable(resolved.hostPath, false);
+  GiveAttributes(resolved, attributes);
+  return 0;
+}
+
+uint16_t CreateNew(std::string_view name, uint8_t attributes, uint16_t* handle) {
+  ResolvedName resolved;
+  const uint16_t error = ResolveDosName(name, &resolved);
+  if (error != 0) return error == kFileNotFound ? kPathNotFound : NameError(error);
+  if (resolved.device != DeviceKind::kNone) return kFileExists;  // a device is in every directory
+  if ((attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0) return kAccessDenied;
+  const uint16_t opened = OpenHostFile(
+      resolved,
+      HiddenOrSystem(attributes) ? host::OpenKind::kCreateNewPrivate : host::OpenKind::kCreateNew,
+      kOpenReadWrite, handle);
+  if (opened != 0) return opened;
+  GiveAttributes(resolved, attributes);
   return 0;
 }
 

@@ -71,6 +71,13 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;  // truncated once checked
       mode = 0600;
       break;
+    case OpenKind::kCreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL;  // a link at the name is taken too, never followed
+      break;
+    case OpenKind::kCreateNewPrivate:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
+      mode = 0600;
+      break;
     case OpenKind::kAppend:
       // A pipe without a reader fails at once instead of waiting for one.
       flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
@@ -237,6 +244,10 @@ bool IsNoSpace(int error) {
 
 bool IsTooManyOpen(int error) {
   return error == EMFILE || error == ENFILE;
+}
+
+bool IsExisting(int error) {
+  return error == EEXIST;
 }
 
 }  // namespace pc::host
