@@ -81,6 +81,20 @@ LenString SwapFilePath(const LenString& root) {
   }
 }
 
+// swapPrepare with the swap file's full name. A run of another viewer may
+// take the name between the look-up and the create, which never takes over
+// a file that is there: the search then goes on past it, as past any fresh
+// file, and when no name is left the program runs without swapping.
+bool SwapReady(const LenString& root, LenString swapPath) {
+  for (;;) {
+    if (launch.swapPrepare(pc::HeapTop(), swapPath)) return true;
+    if (swapPath.Empty()) return false;
+    const LenString next = SwapFilePath(root);
+    if (next.Empty() || next == swapPath) return false;
+    swapPath = next;
+  }
+}
+
 }  // namespace
 
 void LauncherUnitInit() {
@@ -102,11 +116,12 @@ void RunProgram(LenString name, LenString params, bool swapOff) {
     launch.execStatus = 2;
     return;
   }
-  const LenString swapPath = SwapFilePath(SwapRoot());
+  const LenString root = SwapRoot();
+  const LenString swapPath = SwapFilePath(root);
   // A path that the resident record cannot hold whole is never cut (the cut
   // one may name another program): such a program runs beside the viewer.
   const bool fits = call.programPath.length <= kResidentPathChars;
-  if (!swapOff && fits && launch.swapPrepare(pc::HeapTop(), swapPath)) {
+  if (!swapOff && fits && SwapReady(root, swapPath)) {
     // The handlers the program installed lie in the memory that swapRun gives away.
     pc::SwapVectors();
     launch.execStatus = launch.swapRun(call.programPath, call.parameters);

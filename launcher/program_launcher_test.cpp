@@ -224,6 +224,32 @@ TEST_F(LauncherTest, TheDigitRisesPastFreshFilesAndStaysRisen) {
   EXPECT_EQ(ToStd(launch.swapFileName), "rlswap9.$$$");
 }
 
+// Another run takes each name between the look-up and the create: the
+// search goes on past it, and with no name left the program runs unswapped.
+fs::path takenRoot;
+bool TakenAtTheCreate(pc::FarPtr, const LenString& name) {
+  swapLog.prepared.push_back(ToStd(name));
+  TempDrives::Write(takenRoot / ToStd(SubStr(name, 4, LenString::kMax)), "another run's");
+  return false;
+}
+
+TEST_F(LauncherTest, ANameTakenAtTheCreateSendsTheSearchOnToTheNextDigit) {
+  TempDrives::Write(drives.C("OK.COM"), "x");
+  bool ran = false;
+  pc::InstallProgram({"OK.COM", 0x100, 0, [&ran] { ran = true; }});
+  takenRoot = drives.C();
+  launch.swapPrepare = TakenAtTheCreate;
+  RunProgram(MakeLen("OK.COM"), LenString{}, false);
+  std::vector<std::string> names;
+  for (char d = '1'; d <= '9'; ++d) names.push_back(std::string("C:\\rlswap") + d + ".$$$");
+  EXPECT_EQ(swapLog.prepared, names);
+  EXPECT_EQ(ToStd(launch.swapFileName), "rlswap9.$$$");
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(launch.execStatus, 0);
+  EXPECT_TRUE(swapLog.runs.empty());
+  EXPECT_EQ(swapLog.releases, 0);
+}
+
 TEST_F(LauncherTest, TheStaleTestComparesDayAndMonthEachOnItsOwn) {
   auto packed = [](int year, int month, int day) {
     return uint32_t(((year - 1980) << 9) | (month << 5) | day) << 16;
