@@ -5,8 +5,11 @@
 
 #include "launcher/program_launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -248,6 +251,43 @@ TEST_F(LauncherTest, ANameTakenAtTheCreateSendsTheSearchOnToTheNextDigit) {
   EXPECT_EQ(launch.execStatus, 0);
   EXPECT_TRUE(swapLog.runs.empty());
   EXPECT_EQ(swapLog.releases, 0);
+}
+
+// A link at a swap file's name is judged by its own date, never by the date
+// of what it leads to, which is left as it was.
+TEST_F(LauncherTest, TheStaleTestLooksAtALinkNotAtWhatItLeadsTo) {
+  struct Case {
+    const char* what;
+    int linkMonth, linkDay;
+    int fileMonth, fileDay;
+    const char* chosen;
+    bool linkStays;
+  };
+  const Case cases[] = {
+      {"a new link to an old file", 3, 10, 1, 1, "C:\\rlswap2.$$$", true},
+      {"an old link to a new file", 1, 1, 3, 10, "C:\\rlswap1.$$$", false},
+  };
+  const fs::path link = drives.C("rlswap1.$$$");
+  const fs::path file = drives.C("Notes.txt");
+  for (const Case& c : cases) {
+    LauncherUnitInit();
+    launch.swapPrepare = TestPrepare;
+    Dated(file, c.fileMonth, c.fileDay);
+    fs::create_symlink(file, link);
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = c.linkMonth - 1;
+    t.tm_mday = c.linkDay;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, link.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    RunProgram(MakeLen("X"), LenString{}, false);
+    EXPECT_EQ(swapLog.prepared.back(), c.chosen) << c.what;
+    EXPECT_EQ(fs::is_symlink(link), c.linkStays) << c.what;
+    EXPECT_EQ(TempDrives::Read(file), "image") << c.what;
+    fs::remove(link);
+  }
 }
 
 TEST_F(LauncherTest, TheStaleTestComparesDayAndMonthEachOnItsOwn) {

@@ -1,6 +1,7 @@
 // The swap file on a drive that other viewers and their programs share,
 // with the real launcher, swap core, virtual DOS and host file system: two
-// runs racing for one swap file name, each in a process of its own.
+// runs racing for one swap file name, each in a process of its own, and a
+// swap file that the child replaced by a link to a file of the user's.
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +136,40 @@ TEST(SwapRaceTest, TwoRunsRacingForOneNameNeverShareTheFile) {
   EXPECT_FALSE(fs::exists(drives.C("rlswap1.$$$")));
   EXPECT_FALSE(fs::exists(drives.C("rlswap2.$$$")));
   pc::Bind(nullptr);
+}
+
+using SwapLinkTest = SwapFixture;
+
+// A child that puts a link, or another name of a file of the user's, where
+// the swap file was: the release changes nothing of that file.
+TEST_F(SwapLinkTest, ReleaseNeverChangesWhatTheSwapFileNameCameToName) {
+  const fs::path swapFile = driveC / "rlswap1.$$$";
+  const fs::path notes = driveC / "notes.txt";
+  for (const bool hard : {false, true}) {
+    Build(0);
+    TempDrives::Write(notes, "the user's notes", fs::perms(0444));
+    TempDrives::Write(driveC / "CHILD.COM", "child");
+    pc::InstallProgram({"CHILD.COM", 0x0100, 0, [&] {
+                          fs::remove(swapFile);
+                          if (hard) {
+                            fs::create_hard_link(notes, swapFile);
+                          } else {
+                            fs::create_symlink(notes, swapFile);
+                          }
+                        }});
+    const uint32_t imageBytes = WholeBlock() - 100;
+    const std::vector<uint8_t> before = Copy(imageBytes);
+    ASSERT_TRUE(PrepareSwap(ImageEnd(imageBytes), MakeLen("C:\\rlswap1.$$$")));
+    EXPECT_EQ(RunSwapped(MakeLen("C:\\CHILD.COM"), LenString{}), 0);
+    EXPECT_EQ(Copy(imageBytes), before);  // read back from the file the run made
+    ReleaseSwap();
+    EXPECT_FALSE(swapCore.fileHeld);
+    EXPECT_EQ(fs::status(notes).permissions(), fs::perms(0444)) << (hard ? "hard" : "symbolic");
+    EXPECT_EQ(TempDrives::Read(notes), "the user's notes") << (hard ? "hard" : "symbolic");
+    fs::remove(swapFile);
+    fs::permissions(notes, fs::perms(0644));
+    fs::remove(notes);
+  }
 }
 
 }  // namespace

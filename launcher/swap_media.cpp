@@ -33,9 +33,12 @@ bool CreateSwapFile() {
                             &swapCore.swapFileHandle) == 0;
 }
 
+// The file was made new, with no read-only attribute, and its attributes
+// are never changed by name: while the program ran, something else may
+// have put a link or another file of the user's at that name, which must
+// keep its own. Erasing the name removes only the name.
 void CloseAndDeleteSwapFile() {
   pc::dos::Close(swapCore.swapFileHandle);
-  pc::dos::SetAttributes(SwapFileName(), 0);
   pc::dos::Erase(SwapFileName());
 }
 

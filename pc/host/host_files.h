@@ -24,6 +24,9 @@ struct PathInfo {
 
 // Information on a path; a link is followed.
 PathInfo StatPath(const std::string& path);
+// Information on the directory entry itself: a link is not followed (it is
+// kOther, with its own size and time).
+PathInfo StatEntry(const std::string& path);
 
 // How a file is opened: read, write, both; create (truncating) and the
 // kinds of creation.
