@@ -91,17 +91,6 @@ bool KeepExtra(const std::string& hostPath, uint8_t bits) {
   return true;
 }
 
-// Hidden and system files are the program's own: nobody else reads them.
-bool HiddenOrSystem(uint8_t attributes) {
-  return (attributes & (dos::kAttrHidden | dos::kAttrSystem)) != 0;
-}
-
-// The attributes of a file just created: kept by the machine, read-only on the host.
-void GiveAttributes(const ResolvedName& name, uint8_t attributes) {
-  KeepExtra(name.hostPath, static_cast<uint8_t>(attributes | dos::kAttrArchive));
-  if ((attributes & dos::kAttrReadOnly) != 0) host::SetWritable(name.hostPath, false);
-}
-
 uint16_t OpenDevice(DeviceKind device, uint8_t access, uint16_t* handle) {
   uint16_t h = 0;
   uint8_t index = 0;
@@ -182,38 +171,43 @@ uint16_t DeviceInfoOf(DeviceKind device) {
 
 namespace dos {
 
-uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle) {
+namespace {
+
+// Create (3Ch) and, with onlyNew, create new (5Bh): a file made where the
+// name is free; 3Ch truncates a writable file that is there, 5Bh leaves
+// whatever holds the name as it is (a link too: the host's create of a new
+// file never follows one).
+uint16_t MakeFile(std::string_view name, uint8_t attributes, bool onlyNew, uint16_t* handle) {
   ResolvedName resolved;
   const uint16_t error = ResolveDosName(name, &resolved);
   if (error != 0) return error == kFileNotFound ? kPathNotFound : NameError(error);
-  if (resolved.device != DeviceKind::kNone)
-    return OpenDevice(resolved.device, kOpenReadWrite, handle);
+  if (resolved.device != DeviceKind::kNone)  // a device is there in every directory
+    return onlyNew ? kFileExists : OpenDevice(resolved.device, kOpenReadWrite, handle);
   if ((attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0) return kAccessDenied;
   const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
+  if (onlyNew && info.kind != host::PathKind::kMissing) return kFileExists;
   if (info.kind == host::PathKind::kFile && !info.writable) return kAccessDenied;
-  const uint16_t opened = OpenHostFile(
-      resolved,
-      HiddenOrSystem(attributes) ? host::OpenKind::kCreatePrivate : host::OpenKind::kCreate,
-      kOpenReadWrite, handle);
+  // Hidden and system files are the program's own: nobody else reads them.
+  const bool hiddenOrSystem = (attributes & (kAttrHidden | kAttrSystem)) != 0;
+  const host::OpenKind kind =
+      onlyNew ? (hiddenOrSystem ? host::OpenKind::kCreateNewPrivate : host::OpenKind::kCreateNew)
+              : (hiddenOrSystem ? host::OpenKind::kCreatePrivate : host::OpenKind::kCreate);
+  const uint16_t opened = OpenHostFile(resolved, kind, kOpenReadWrite, handle);
   if (opened != 0) return opened;
-  GiveAttributes(resolved, attributes);
+  KeepExtra(resolved.hostPath, static_cast<uint8_t>(attributes | kAttrArchive));
+  if ((attributes & kAttrReadOnly) != 0) host::SetWritable(resolved.hostPath, false);
   return 0;
 }
 
+}  // namespace
+
+uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle) {
+  return MakeFile(name, attributes, false, handle);
+}
+
 uint16_t CreateNew(std::string_view name, uint8_t attributes, uint16_t* handle) {
-  ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
-  if (error != 0) return error == kFileNotFound ? kPathNotFound : NameError(error);
-  if (resolved.device != DeviceKind::kNone) return kFileExists;  // a device is in every directory
-  if ((attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0) return kAccessDenied;
-  const uint16_t opened = OpenHostFile(
-      resolved,
-      HiddenOrSystem(attributes) ? host::OpenKind::kCreateNewPrivate : host::OpenKind::kCreateNew,
-      kOpenReadWrite, handle);
-  if (opened != 0) return opened;
-  GiveAttributes(resolved, attributes);
-  return 0;
+  return MakeFile(name, attributes, true, handle);
 }
 
 uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle) {
