@@ -147,7 +147,7 @@ LenString ExpandName(const LenString& name) {
     if (i > 0) Append(full, static_cast<uint8_t>('\\'));
     Append(full, parts[i]);
   }
-  return Left(full, kPathLimit);
+  return full;
 }
 
 LenString CurrentDirectory() {

@@ -37,7 +37,8 @@ uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry)
 LenString SearchFile(const LenString& name, std::string_view directories);
 
 // The full form of a name: drive, directories from the root, name, in
-// capitals, with "." and ".." taken out; at most 79 characters.
+// capitals, with "." and ".." taken out. It is given whole, never cut to
+// the 79 characters a run takes: a run refuses a longer one.
 LenString ExpandName(const LenString& name);
 
 // The current directory of the default drive, as "C:\PATH".

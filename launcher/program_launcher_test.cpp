@@ -408,6 +408,17 @@ TEST_F(LauncherTest, ALongPathRunsUnswappedAndATooLongOneNotAtAll) {
     EXPECT_EQ(ran, c.ranBeside) << c.pathChars;
     EXPECT_EQ(launch.execStatus, c.execStatus) << c.pathChars;
   }
+  // A program found in a deep current directory, whose full form has 81
+  // characters, the first 79 naming C:\...\PROGRAMMING.C.
+  pc::InstallProgram({"PROGRAMMING.C", 0x100, 0, [&ran] { ran = true; }});
+  const std::string deep(62, 'W');
+  TempDrives::Write(drives.C(deep + "/PROGRAMMING.COM"), "x", fs::perms(0755));
+  TempDrives::Write(drives.C(deep + "/PROGRAMMING.C"), "x", fs::perms(0755));
+  ASSERT_EQ(ChangeDirectory(MakeLen("C:\\" + deep)), 0);
+  ran = false;
+  EXPECT_EQ(SwappedPath("PROGRAMMING"), "(no run)");
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(launch.execStatus, pc::dos::kPathNotFound);
 }
 
 TEST_F(LauncherTest, NamesAreExpandedAndVariablesLookedUpAsTheRuntimeDoes) {
