@@ -1,9 +1,11 @@
 // The program launcher: the search for the program file, the choice of the
 // swap directory (the default drive when fixed, else C: when it can be
 // selected and is fixed) and of the swap file's name (a fresh file of the
-// name raises the kept digit, a stale one is erased), and the run through
-// the swap core's hooks or without swapping, the program's interrupt
-// vectors exchanged for the ones it found at start around every run.
+// name, also one made by another run after the look-up, raises the kept
+// digit, a stale one is erased), and the run through the swap core's hooks
+// or without swapping (also for a path too long for a swapped run), the
+// program's interrupt vectors exchanged for the ones it found at start
+// around every run.
 
 #include "launcher/program_launcher.h"
 
