@@ -3,11 +3,11 @@
 // runs racing for one swap file name, each in a process of its own, and a
 // swap file that the child replaced by a link to a file of the user's.
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include "launcher/program_launcher.h"
