@@ -21,7 +21,7 @@ constexpr uint16_t kFcbBytes = 37;
 }  // namespace
 
 uint16_t ExecProgram(const LenString& path, const LenString& tail) {
-  if (path.length > kPathChars) return pc::dos::kPathNotFound;
+  if (path.length > kPathChars) return pc::dos::kFileNotFound;
   for (int i = 1; i <= path.length; ++i)
     pc::WriteByte(LauncherRecord(kExecPathRecord, static_cast<uint16_t>(i - 1)), path.At(i));
   pc::WriteByte(LauncherRecord(kExecPathRecord, path.length), 0);

@@ -394,7 +394,7 @@ TEST_F(LauncherTest, ALongPathRunsUnswappedAndATooLongOneNotAtAll) {
       {70, "PROG.COM", false, true, 0},
       {79, "PROG.COM", false, true, 0},
       // Its first 79 characters name C:\...\PROG.COM.
-      {80, "PROG.COMX", false, false, pc::dos::kPathNotFound},
+      {80, "PROG.COMX", false, false, pc::dos::kFileNotFound},
   };
   for (const Case& c : cases) {
     const std::string file = c.file;
@@ -418,7 +418,7 @@ TEST_F(LauncherTest, ALongPathRunsUnswappedAndATooLongOneNotAtAll) {
   ran = false;
   EXPECT_EQ(SwappedPath("PROGRAMMING"), "(no run)");
   EXPECT_FALSE(ran);
-  EXPECT_EQ(launch.execStatus, pc::dos::kPathNotFound);
+  EXPECT_EQ(launch.execStatus, pc::dos::kFileNotFound);
 }
 
 TEST_F(LauncherTest, NamesAreExpandedAndVariablesLookedUpAsTheRuntimeDoes) {
