@@ -38,12 +38,12 @@ bool HasDrive(const LenString& name) {
 
 }  // namespace
 
-LenString GetEnv(const LenString& name) {
+std::string EnvironmentValue(const LenString& name) {
   LenString wanted;
   for (int i = 1; i <= name.length; ++i) Append(wanted, Upper(name.At(i)));
   Append(wanted, static_cast<uint8_t>('='));
   const uint16_t psp = pc::dos::GetPsp();
-  if (psp == 0) return LenString{};
+  if (psp == 0) return std::string();
   const uint16_t segment = pc::ReadWord({psp, pc::psp::kEnvironment});
   uint16_t at = 0;
   // Strings "NAME=value", each ended by a NUL, up to an empty one.
@@ -55,15 +55,19 @@ LenString GetEnv(const LenString& name) {
     uint16_t end = at;
     while (end < 0x8000 && pc::ReadByte({segment, end}) != 0) ++end;
     if (same) {
-      LenString value;
+      std::string value;
       for (uint16_t i = static_cast<uint16_t>(at + wanted.length); i < end; ++i) {
-        Append(value, pc::ReadByte({segment, i}));
+        value += static_cast<char>(pc::ReadByte({segment, i}));
       }
       return value;
     }
     at = static_cast<uint16_t>(end + 1);
   }
-  return LenString{};
+  return std::string();
+}
+
+LenString GetEnv(const LenString& name) {
+  return MakeLen(EnvironmentValue(name));
 }
 
 uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry) {
@@ -80,19 +84,21 @@ uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry)
   return 0;
 }
 
-LenString SearchFile(const LenString& name, const LenString& directories) {
+LenString SearchFile(const LenString& name, std::string_view directories) {
   FoundEntry entry;
   auto isFile = [&entry](const LenString& candidate) {
     return candidate.length <= kPathLimit && FindEntry(candidate, kFileAttributes, &entry) == 0 &&
            (entry.attributes & (pc::dos::kAttrDirectory | pc::dos::kAttrVolumeLabel)) == 0;
   };
   if (isFile(name)) return name;
-  int start = 1;
-  while (start <= directories.length) {
-    int end = start;
-    while (end <= directories.length && directories.At(end) != ';') ++end;
-    LenString candidate = SubStr(directories, start, end - start);
-    if (!candidate.Empty()) {
+  size_t start = 0;
+  while (start < directories.size()) {
+    size_t end = directories.find(';', start);
+    if (end == std::string_view::npos) end = directories.size();
+    // A directory too long to hold a file name of the limit is passed over, never cut.
+    const std::string_view directory = directories.substr(start, end - start);
+    if (!directory.empty() && directory.size() < static_cast<size_t>(kPathLimit)) {
+      LenString candidate = MakeLen(directory);
       const uint8_t last = candidate.At(candidate.length);
       if (!IsSeparator(last) && last != ':') Append(candidate, static_cast<uint8_t>('\\'));
       Append(candidate, name);
@@ -141,7 +147,7 @@ LenString ExpandName(const LenString& name) {
     if (i > 0) Append(full, static_cast<uint8_t>('\\'));
     Append(full, parts[i]);
   }
-  return Left(full, kPathLimit);
+  return full;
 }
 
 LenString CurrentDirectory() {

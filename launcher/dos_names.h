@@ -5,13 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "base/len_string.h"
 
 namespace launcher {
 
 // The value of the environment variable name (asked in any case, matched
-// in upper case); empty when there is none.
+// in upper case); empty when there is none. EnvironmentValue gives the
+// whole of it, whatever its length; GetEnv its first 255 characters.
+std::string EnvironmentValue(const LenString& name);
 LenString GetEnv(const LenString& name);
 
 // The directory entry of the last look-up.
@@ -26,13 +30,15 @@ struct FoundEntry {
 uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry);
 
 // The name in its own form (the current directory, or the one the name
-// holds), then behind each directory of the ";"-separated list in order:
-// the first that names a file (no directory or volume label) as it was
-// formed, at most 79 characters; empty when none does.
-LenString SearchFile(const LenString& name, const LenString& directories);
+// holds), then behind each directory of the ";"-separated list in order
+// (the whole list, whatever its length): the first that names a file (no
+// directory or volume label) as it was formed, at most 79 characters;
+// empty when none does.
+LenString SearchFile(const LenString& name, std::string_view directories);
 
 // The full form of a name: drive, directories from the root, name, in
-// capitals, with "." and ".." taken out; at most 79 characters.
+// capitals, with "." and ".." taken out. It is given whole, never cut to
+// the 79 characters a run takes: a run refuses a longer one.
 LenString ExpandName(const LenString& name);
 
 // The current directory of the default drive, as "C:\PATH".

@@ -21,10 +21,10 @@ constexpr uint16_t kFcbBytes = 37;
 }  // namespace
 
 uint16_t ExecProgram(const LenString& path, const LenString& tail) {
-  const LenString file = Left(path, kPathChars);
-  for (int i = 1; i <= file.length; ++i)
-    pc::WriteByte(LauncherRecord(kExecPathRecord, static_cast<uint16_t>(i - 1)), file.At(i));
-  pc::WriteByte(LauncherRecord(kExecPathRecord, file.length), 0);
+  if (path.length > kPathChars) return pc::dos::kFileNotFound;
+  for (int i = 1; i <= path.length; ++i)
+    pc::WriteByte(LauncherRecord(kExecPathRecord, static_cast<uint16_t>(i - 1)), path.At(i));
+  pc::WriteByte(LauncherRecord(kExecPathRecord, path.length), 0);
 
   const LenString words = Left(tail, pc::psp::kTailLimit);
   pc::WriteByte(LauncherRecord(kExecTailRecord), words.length);
@@ -52,7 +52,7 @@ uint16_t ExecProgram(const LenString& path, const LenString& tail) {
                   LauncherRecord(kExecFcb1Record));
   pc::WriteFarPtr(LauncherRecord(kExecBlockRecord, pc::dos::kExecFcb2),
                   LauncherRecord(kExecFcb2Record));
-  return pc::dos::Exec(ToStd(file), block);
+  return pc::dos::Exec(ToStd(path), block);
 }
 
 }  // namespace launcher

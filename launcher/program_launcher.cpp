@@ -1,14 +1,17 @@
 // The program launcher: the search for the program file, the choice of the
 // swap directory (the default drive when fixed, else C: when it can be
 // selected and is fixed) and of the swap file's name (a fresh file of the
-// name raises the kept digit, a stale one is erased), and the run through
-// the swap core's hooks or without swapping, the program's interrupt
-// vectors exchanged for the ones it found at start around every run.
+// name, also one made by another run after the look-up, raises the kept
+// digit, a stale one is erased), and the run through the swap core's hooks
+// or without swapping (also for a path too long for a swapped run), the
+// program's interrupt vectors exchanged for the ones it found at start
+// around every run.
 
 #include "launcher/program_launcher.h"
 
 #include "launcher/dos_names.h"
 #include "launcher/program_exec.h"
+#include "launcher/resident_block.h"
 #include "pc/dos.h"
 #include "pc/interrupt_vectors.h"
 #include "pc/process.h"
@@ -44,7 +47,7 @@ void NothingHeld() {}
 void FindProgram(const LenString& name) {
   FoundEntry entry;
   if (FindEntry(name, kEveryAttribute, &entry) == 0) return;
-  const LenString path = GetEnv(MakeLen("path"));
+  const std::string path = EnvironmentValue(MakeLen("path"));
   LenString found = SearchFile(name, path);
   if (found.Empty() && Find(MakeLen("."), name) == 0) {
     found = SearchFile(Concat(name, MakeLen(".com")), path);
@@ -80,6 +83,20 @@ LenString SwapFilePath(const LenString& root) {
   }
 }
 
+// swapPrepare with the swap file's full name. A run of another viewer may
+// take the name between the look-up and the create, which never takes over
+// a file that is there: the search then goes on past it, as past any fresh
+// file, and when no name is left the program runs without swapping.
+bool SwapReady(const LenString& root, LenString swapPath) {
+  for (;;) {
+    if (launch.swapPrepare(pc::HeapTop(), swapPath)) return true;
+    if (swapPath.Empty()) return false;
+    const LenString next = SwapFilePath(root);
+    if (next.Empty() || next == swapPath) return false;
+    swapPath = next;
+  }
+}
+
 }  // namespace
 
 void LauncherUnitInit() {
@@ -101,8 +118,12 @@ void RunProgram(LenString name, LenString params, bool swapOff) {
     launch.execStatus = 2;
     return;
   }
-  const LenString swapPath = SwapFilePath(SwapRoot());
-  if (!swapOff && launch.swapPrepare(pc::HeapTop(), swapPath)) {
+  const LenString root = SwapRoot();
+  const LenString swapPath = SwapFilePath(root);
+  // A path that the resident record cannot hold whole is never cut (the cut
+  // one may name another program): such a program runs beside the viewer.
+  const bool fits = call.programPath.length <= kResidentPathChars;
+  if (!swapOff && fits && SwapReady(root, swapPath)) {
     // The handlers the program installed lie in the memory that swapRun gives away.
     pc::SwapVectors();
     launch.execStatus = launch.swapRun(call.programPath, call.parameters);

@@ -5,8 +5,11 @@
 
 #include "launcher/program_launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,69 @@ TEST_F(LauncherTest, TheDigitRisesPastFreshFilesAndStaysRisen) {
   EXPECT_EQ(ToStd(launch.swapFileName), "rlswap9.$$$");
 }
 
+// Another run takes each name between the look-up and the create: the
+// search goes on past it, and with no name left the program runs unswapped.
+fs::path takenRoot;
+bool TakenAtTheCreate(pc::FarPtr, const LenString& name) {
+  swapLog.prepared.push_back(ToStd(name));
+  TempDrives::Write(takenRoot / ToStd(SubStr(name, 4, LenString::kMax)), "another run's");
+  return false;
+}
+
+TEST_F(LauncherTest, ANameTakenAtTheCreateSendsTheSearchOnToTheNextDigit) {
+  TempDrives::Write(drives.C("OK.COM"), "x");
+  bool ran = false;
+  pc::InstallProgram({"OK.COM", 0x100, 0, [&ran] { ran = true; }});
+  takenRoot = drives.C();
+  launch.swapPrepare = TakenAtTheCreate;
+  RunProgram(MakeLen("OK.COM"), LenString{}, false);
+  std::vector<std::string> names;
+  for (char d = '1'; d <= '9'; ++d) names.push_back(std::string("C:\\rlswap") + d + ".$$$");
+  EXPECT_EQ(swapLog.prepared, names);
+  EXPECT_EQ(ToStd(launch.swapFileName), "rlswap9.$$$");
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(launch.execStatus, 0);
+  EXPECT_TRUE(swapLog.runs.empty());
+  EXPECT_EQ(swapLog.releases, 0);
+}
+
+// A link at a swap file's name is judged by its own date, never by the date
+// of what it leads to, which is left as it was.
+TEST_F(LauncherTest, TheStaleTestLooksAtALinkNotAtWhatItLeadsTo) {
+  struct Case {
+    const char* what;
+    int linkMonth, linkDay;
+    int fileMonth, fileDay;
+    const char* chosen;
+    bool linkStays;
+  };
+  const Case cases[] = {
+      {"a new link to an old file", 3, 10, 1, 1, "C:\\rlswap2.$$$", true},
+      {"an old link to a new file", 1, 1, 3, 10, "C:\\rlswap1.$$$", false},
+  };
+  const fs::path link = drives.C("rlswap1.$$$");
+  const fs::path file = drives.C("Notes.txt");
+  for (const Case& c : cases) {
+    LauncherUnitInit();
+    launch.swapPrepare = TestPrepare;
+    Dated(file, c.fileMonth, c.fileDay);
+    fs::create_symlink(file, link);
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = c.linkMonth - 1;
+    t.tm_mday = c.linkDay;
+    t.tm_hour = 12;
+    t.tm_isdst = -1;
+    const timespec times[2] = {{std::mktime(&t), 0}, {std::mktime(&t), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, link.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    RunProgram(MakeLen("X"), LenString{}, false);
+    EXPECT_EQ(swapLog.prepared.back(), c.chosen) << c.what;
+    EXPECT_EQ(fs::is_symlink(link), c.linkStays) << c.what;
+    EXPECT_EQ(TempDrives::Read(file), "image") << c.what;
+    fs::remove(link);
+  }
+}
+
 TEST_F(LauncherTest, TheStaleTestComparesDayAndMonthEachOnItsOwn) {
   auto packed = [](int year, int month, int day) {
     return uint32_t(((year - 1980) << 9) | (month << 5) | day) << 16;
@@ -308,6 +374,51 @@ TEST_F(LauncherTest, TheRunGetsTheTailAndTwoFcbsCutAsDosTakesThem) {
                               "FILE    TXT"));
   EXPECT_EQ(fcb2, std::string("\0OTHER      ", 12));
   EXPECT_EQ(count, 126);
+}
+
+// A path is never cut to a shorter one, which may name another program: a
+// path that the swapped run cannot hold whole runs beside the viewer, and
+// one that the run without swapping cannot hold runs nowhere.
+TEST_F(LauncherTest, ALongPathRunsUnswappedAndATooLongOneNotAtAll) {
+  bool ran = false;
+  pc::InstallProgram({"PROG.COM", 0x100, 0, [&ran] { ran = true; }});
+  struct Case {
+    size_t pathChars;
+    const char* file;
+    bool swapped;  // given to swapRun
+    bool ranBeside;
+    uint16_t execStatus;
+  };
+  const Case cases[] = {
+      {63, "PROG.COM", true, false, 0},
+      {70, "PROG.COM", false, true, 0},
+      {79, "PROG.COM", false, true, 0},
+      // Its first 79 characters name C:\...\PROG.COM.
+      {80, "PROG.COMX", false, false, pc::dos::kFileNotFound},
+  };
+  for (const Case& c : cases) {
+    const std::string file = c.file;
+    const std::string dir(c.pathChars - 4 - file.size(), 'D');
+    TempDrives::Write(drives.C(dir + "/" + file), "x", fs::perms(0755));
+    TempDrives::Write(drives.C(dir + "/PROG.COM"), "x", fs::perms(0755));
+    const std::string path = "C:\\" + dir + "\\" + file;
+    ASSERT_EQ(path.size(), c.pathChars);
+    ran = false;
+    EXPECT_EQ(SwappedPath(path), c.swapped ? path : "(no run)") << c.pathChars;
+    EXPECT_EQ(ran, c.ranBeside) << c.pathChars;
+    EXPECT_EQ(launch.execStatus, c.execStatus) << c.pathChars;
+  }
+  // A program found in a deep current directory, whose full form has 81
+  // characters, the first 79 naming C:\...\PROGRAMMING.C.
+  pc::InstallProgram({"PROGRAMMING.C", 0x100, 0, [&ran] { ran = true; }});
+  const std::string deep(62, 'W');
+  TempDrives::Write(drives.C(deep + "/PROGRAMMING.COM"), "x", fs::perms(0755));
+  TempDrives::Write(drives.C(deep + "/PROGRAMMING.C"), "x", fs::perms(0755));
+  ASSERT_EQ(ChangeDirectory(MakeLen("C:\\" + deep)), 0);
+  ran = false;
+  EXPECT_EQ(SwappedPath("PROGRAMMING"), "(no run)");
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(launch.execStatus, pc::dos::kFileNotFound);
 }
 
 TEST_F(LauncherTest, NamesAreExpandedAndVariablesLookedUpAsTheRuntimeDoes) {

@@ -49,6 +49,8 @@ struct ExecBlock {
 
 constexpr int kTailBufferBytes = 128;  // count, up to 126 characters, CR
 constexpr int kPathBufferBytes = 64;   // up to 63 characters, NUL
+// The longest program path a swapped run takes whole.
+constexpr int kResidentPathChars = kPathBufferBytes - 1;
 constexpr int kFcbBytes = 16;
 constexpr int kResidentStackBytes = 128;
 

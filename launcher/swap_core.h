@@ -55,7 +55,7 @@ pc::FarPtr ImageStart();
 int32_t PointerDistance(pc::FarPtr a, pc::FarPtr b);
 
 // The swap medium's own services (swap_media.cpp).
-bool CreateSwapFile();  // hidden and system, named by swapFilePath
+bool CreateSwapFile();  // a new file, hidden and system, named by swapFilePath
 void CloseAndDeleteSwapFile();
 bool EmsDriverPresent();
 uint16_t EmsPageFrameSegment();             // 0 when the driver offers none

@@ -159,7 +159,7 @@ TEST_F(SwapCoreTest, FileThatCannotBeCreatedHoldsNothing) {
 }
 
 // The swap file holds the viewer's memory: only its owner may read it, and
-// a name planted beforehand never leads the truncation to another file.
+// a name planted beforehand never leads the swap to another file.
 TEST_F(SwapCoreTest, SwapFileIsPrivateAndNeverFollowsALink) {
   Build(0);
   const fs::path victim = driveC / "victim";
@@ -178,14 +178,20 @@ TEST_F(SwapCoreTest, SwapFileIsPrivateAndNeverFollowsALink) {
     EXPECT_NE(fs::status(victim).permissions() & fs::perms::others_read, fs::perms::none);
     fs::remove(SwapPath());
   }
-  // A stale file of the name is taken over: made private and emptied.
+  // A file of the name is never taken over: it may hold the image of
+  // another viewer's run (the launcher erases the stale ones beforehand).
   std::ofstream(SwapPath()) << "old swap file";
   fs::permissions(SwapPath(), fs::perms::all);
+  EXPECT_FALSE(PrepareSwap(ImageEnd(4096), kSwapName));
+  EXPECT_FALSE(swapCore.fileHeld);
+  EXPECT_EQ(pc::testing::TempDrives::Read(SwapPath()), "old swap file");
+  EXPECT_EQ(fs::status(SwapPath()).permissions(), fs::perms::all);
+  fs::remove(SwapPath());
+  // The new one is private.
   ASSERT_TRUE(PrepareSwap(ImageEnd(4096), kSwapName));
   struct stat st {};
   ASSERT_EQ(::stat(SwapPath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(st.st_size, 0);
   ReleaseSwap();
 }
 

@@ -1,5 +1,5 @@
-// The swap core's services of its media: the hidden swap file (create,
-// close and delete), the EMS driver found by its device name and called
+// The swap core's services of its media: the hidden swap file (created
+// new, closed and deleted), the EMS driver found by its device name and called
 // through INT 67h, and the current drive and a drive's free space from DOS.
 
 #include <string_view>
@@ -26,14 +26,19 @@ pc::Registers Ems(uint8_t function) {
 
 }  // namespace
 
+// Made new, never taken over: a file of the name may hold the image of
+// another viewer's run.
 bool CreateSwapFile() {
-  return pc::dos::Create(SwapFileName(), pc::dos::kAttrHidden | pc::dos::kAttrSystem,
-                         &swapCore.swapFileHandle) == 0;
+  return pc::dos::CreateNew(SwapFileName(), pc::dos::kAttrHidden | pc::dos::kAttrSystem,
+                            &swapCore.swapFileHandle) == 0;
 }
 
+// The file was made new, with no read-only attribute, and its attributes
+// are never changed by name: while the program ran, something else may
+// have put a link or another file of the user's at that name, which must
+// keep its own. Erasing the name removes only the name.
 void CloseAndDeleteSwapFile() {
   pc::dos::Close(swapCore.swapFileHandle);
-  pc::dos::SetAttributes(SwapFileName(), 0);
   pc::dos::Erase(SwapFileName());
 }
 

@@ -17,7 +17,6 @@
 namespace launcher {
 namespace {
 
-constexpr int kPathChars = kPathBufferBytes - 1;
 constexpr int kTailChars = kTailBufferBytes - 2;
 constexpr uint8_t kBlockCannotGrow = 255;
 constexpr uint8_t kFileNotReadBack = 254;
@@ -39,7 +38,7 @@ uint16_t BackToCaller(const ResidentBlock& rb) {
 // The arguments lie in memory that the shrink gives away: the path (63
 // characters) and the tail (126, as DOS counts it) go into the record.
 void CopyArguments(ResidentBlock& rb, const LenString& path, const LenString& commandTail) {
-  const int pathChars = std::min<int>(path.length, kPathChars);
+  const int pathChars = std::min<int>(path.length, kResidentPathChars);
   std::memcpy(rb.pathBuffer, path.text, pathChars);
   rb.pathBuffer[pathChars] = 0;
   const int tailChars = std::min<int>(commandTail.length, kTailChars);

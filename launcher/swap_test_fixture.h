@@ -24,10 +24,12 @@ struct SwapFixture : ::testing::Test {
   pc::MachinePtr machine;
   std::vector<uint8_t> blocks = std::vector<uint8_t>(book_sizes::kBlockBytes);
 
-  // A machine with C: (and A: when asked), the program loaded, the swap core initialised.
+  // A machine with C: (and A: when asked), the program loaded, the swap core
+  // initialised; no swap file of an earlier program in the root of C:.
   void Build(unsigned emsKilobytes = 1024, bool withA = false, char defaultDrive = 'C') {
     pc::Bind(nullptr);
     machine.reset();
+    for (const std::string& name : SwapFilesLeft()) std::filesystem::remove(driveC / name);
     pc::MachineConfig config = drives.Config(true, withA, defaultDrive);
     config.emsKilobytes = emsKilobytes;
     machine = pc::NewMachine(config);

@@ -50,6 +50,7 @@ constexpr uint16_t kDriveNotReady = 21;
 constexpr uint16_t kWriteFault = 29;
 constexpr uint16_t kReadFault = 30;
 constexpr uint16_t kGeneralFailure = 31;
+constexpr uint16_t kFileExists = 80;
 
 // The longest full DOS path (drive, directories and name) that DOS's
 // programs name a file by: 80 bytes with its NUL.
@@ -92,7 +93,10 @@ constexpr uint16_t kStdAux = 3;
 constexpr uint16_t kStdPrn = 4;
 
 // Files and devices by handle.
-uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle);           // 3Ch
+uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle);  // 3Ch
+// Creates a file that is not there yet: kFileExists when the name is taken
+// (by a file, a directory, a link or a device), and nothing is opened.
+uint16_t CreateNew(std::string_view name, uint8_t attributes, uint16_t* handle);        // 5Bh
 uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle);                 // 3Dh
 uint16_t Close(uint16_t handle);                                                        // 3Eh
 uint16_t Read(uint16_t handle, uint8_t* buffer, uint16_t count, uint16_t* done);        // 3Fh

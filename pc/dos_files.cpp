@@ -1,7 +1,8 @@
-// DOS files and devices by handle: create, open, close, read, write, seek,
-// erase, attributes, device information and duplicate. A handle of the
-// program prefix names an entry of the system file table, which holds a
-// host descriptor for a disk file or the device that a name opened.
+// DOS files and devices by handle: create (also of a new file only), open,
+// close, read, write, seek, erase, attributes, device information and
+// duplicate. A handle of the program prefix names an entry of the system
+// file table, which holds a host descriptor for a disk file or the device
+// that a name opened.
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ uint16_t OpenError(int error) {
   if (host::IsMissing(error)) return dos::kFileNotFound;
   if (host::IsNotDirectory(error)) return dos::kPathNotFound;
   if (host::IsTooManyOpen(error)) return dos::kTooManyOpenFiles;
+  if (host::IsExisting(error)) return dos::kFileExists;
   return dos::kAccessDenied;
 }
 
@@ -169,25 +171,43 @@ uint16_t DeviceInfoOf(DeviceKind device) {
 
 namespace dos {
 
-uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle) {
+namespace {
+
+// Create (3Ch) and, with onlyNew, create new (5Bh): a file made where the
+// name is free; 3Ch truncates a writable file that is there, 5Bh leaves
+// whatever holds the name as it is (a link too: the host's create of a new
+// file never follows one).
+uint16_t MakeFile(std::string_view name, uint8_t attributes, bool onlyNew, uint16_t* handle) {
   ResolvedName resolved;
   const uint16_t error = ResolveDosName(name, &resolved);
   if (error != 0) return error == kFileNotFound ? kPathNotFound : NameError(error);
-  if (resolved.device != DeviceKind::kNone)
-    return OpenDevice(resolved.device, kOpenReadWrite, handle);
+  if (resolved.device != DeviceKind::kNone)  // a device is there in every directory
+    return onlyNew ? kFileExists : OpenDevice(resolved.device, kOpenReadWrite, handle);
   if ((attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0) return kAccessDenied;
   const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
+  if (onlyNew && info.kind != host::PathKind::kMissing) return kFileExists;
   if (info.kind == host::PathKind::kFile && !info.writable) return kAccessDenied;
   // Hidden and system files are the program's own: nobody else reads them.
   const bool hiddenOrSystem = (attributes & (kAttrHidden | kAttrSystem)) != 0;
-  const uint16_t opened = OpenHostFile(
-      resolved, hiddenOrSystem ? host::OpenKind::kCreatePrivate : host::OpenKind::kCreate,
-      kOpenReadWrite, handle);
+  const host::OpenKind kind =
+      onlyNew ? (hiddenOrSystem ? host::OpenKind::kCreateNewPrivate : host::OpenKind::kCreateNew)
+              : (hiddenOrSystem ? host::OpenKind::kCreatePrivate : host::OpenKind::kCreate);
+  const uint16_t opened = OpenHostFile(resolved, kind, kOpenReadWrite, handle);
   if (opened != 0) return opened;
   KeepExtra(resolved.hostPath, static_cast<uint8_t>(attributes | kAttrArchive));
   if ((attributes & kAttrReadOnly) != 0) host::SetWritable(resolved.hostPath, false);
   return 0;
+}
+
+}  // namespace
+
+uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle) {
+  return MakeFile(name, attributes, false, handle);
+}
+
+uint16_t CreateNew(std::string_view name, uint8_t attributes, uint16_t* handle) {
+  return MakeFile(name, attributes, true, handle);
 }
 
 uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle) {

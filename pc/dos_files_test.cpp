@@ -235,6 +235,60 @@ TEST_F(DosFilesTest, AHiddenFileIsNeverCreatedThroughALinkAtItsName) {
   EXPECT_EQ(HostFile("victim.txt"), "precious");
 }
 
+// Create new takes only a name that nothing holds: a file there (another
+// program's, perhaps being written) and whatever a link leads to stay as
+// they were.
+TEST_F(DosFilesTest, CreateNewMakesOnlyAFileThatIsNotThere) {
+  WriteHostFile("victim.txt", "precious");
+  WriteHostFile("Books/taken.$$$", "another run's");
+  fs::create_symlink(root / "victim.txt", root / "Books" / "link.$$$");
+  fs::create_symlink(root / "nowhere", root / "Books" / "dangling.$$$");
+  struct Case {
+    const char* name;
+    uint16_t error;
+  };
+  const Case cases[] = {
+      {"taken.$$$", dos::kFileExists},
+      {"TAKEN.$$$", dos::kFileExists},
+      {"link.$$$", dos::kFileExists},
+      {"dangling.$$$", dos::kFileExists},
+      {"nul", dos::kFileExists},
+      {"old", dos::kAccessDenied},
+      {"nosuch\\new.$$$", dos::kPathNotFound},
+  };
+  for (const Case& c : cases) {
+    uint16_t h = 0;
+    EXPECT_EQ(dos::CreateNew(c.name, dos::kAttrHidden | dos::kAttrSystem, &h), c.error) << c.name;
+  }
+  EXPECT_EQ(HostFile("victim.txt"), "precious");
+  EXPECT_EQ(HostFile("Books/taken.$$$"), "another run's");
+  EXPECT_FALSE(fs::exists(root / "nowhere"));
+
+  uint16_t h = 0;
+  ASSERT_EQ(dos::CreateNew("new.$$$", dos::kAttrHidden | dos::kAttrSystem, &h), 0);
+  EXPECT_EQ(WriteText(h, "mine"), 0);
+  ASSERT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(HostFile("Books/new.$$$"), "mine");
+  struct stat st {};
+  ASSERT_EQ(stat((root / "Books/new.$$$").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  uint16_t attributes = 0;
+  ASSERT_EQ(dos::GetAttributes("new.$$$", &attributes), 0);
+  EXPECT_EQ(attributes, dos::kAttrHidden | dos::kAttrSystem | dos::kAttrArchive);
+
+  // INT 21h AH=5Bh answers the same, in AX with the carry.
+  const FarPtr name{0x9000, 0};
+  std::memcpy(Host(name), "NEW.$$$", 8);
+  Registers r;
+  r.ax = 0x5B00;
+  r.ds = name.segment;
+  r.dx = name.offset;
+  Interrupt(0x21, r);
+  EXPECT_TRUE(r.carry);
+  EXPECT_EQ(r.ax, dos::kFileExists);
+  EXPECT_EQ(HostFile("Books/new.$$$"), "mine");
+}
+
 TEST_F(DosFilesTest, DevicesOpenByNameAndTakeRawMode) {
   std::string out;
   SetStdOutSink([&out](std::string_view text) { out += text; });

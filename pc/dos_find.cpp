@@ -44,10 +44,16 @@ struct Found {
   std::string name;
 };
 
-// The entry's attributes as DOS keeps them; false when it is gone.
+// The entry's attributes as DOS keeps them; false when it is gone. Its date
+// and time are the entry's own: a link's, not those of what it leads to.
 bool Describe(const std::string& dosName, const std::string& hostPath, Found* found) {
   found->info = host::StatPath(hostPath);
   if (found->info.kind == host::PathKind::kMissing) return false;
+  const host::PathInfo entry = host::StatEntry(hostPath);
+  if (entry.kind != host::PathKind::kMissing) {
+    found->info.dosDate = entry.dosDate;
+    found->info.dosTime = entry.dosTime;
+  }
   uint16_t attributes = 0;
   if (dos::GetAttributes(dosName, &attributes) != 0) return false;
   found->attributes = static_cast<uint8_t>(attributes);

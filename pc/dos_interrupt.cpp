@@ -90,6 +90,14 @@ void CreateService(Registers& r) {
   Answer(r, error);
 }
 
+// AH=5Bh: DS:DX the name, CX the attributes; AX the handle of the new file.
+void CreateNewService(Registers& r) {
+  uint16_t handle = 0;
+  const uint16_t error = dos::CreateNew(NameAtDsDx(r), r.CL(), &handle);
+  if (error == 0) r.ax = handle;
+  Answer(r, error);
+}
+
 // AH=3Dh: DS:DX the name, AL the access; AX the handle.
 void OpenService(Registers& r) {
   uint16_t handle = 0;
@@ -275,6 +283,9 @@ void DosInterrupt(Registers& r) {
       dos::Terminate(r.AL());
     case 0x4E:  // find first: DS:DX the name, CX the attributes
       Answer(r, dos::FindFirst(NameAtDsDx(r), r.cx));
+      break;
+    case 0x5B:  // create a new file, failing when the name is taken
+      CreateNewService(r);
       break;
     case 0x62:  // the current program prefix in BX
       r.bx = dos::GetPsp();

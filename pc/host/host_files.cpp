@@ -32,12 +32,9 @@ void PackTime(time_t t, uint16_t* date, uint16_t* time) {
   *time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
 }
 
-}  // namespace
-
-PathInfo StatPath(const std::string& path) {
+// The kind, size, owner's write bit and time of what a stat describes.
+PathInfo InfoOf(const struct stat& st) {
   PathInfo info;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return info;
   if (S_ISREG(st.st_mode)) {
     info.kind = PathKind::kFile;
   } else if (S_ISDIR(st.st_mode)) {
@@ -49,6 +46,20 @@ PathInfo StatPath(const std::string& path) {
   info.writable = (st.st_mode & S_IWUSR) != 0;
   PackTime(st.st_mtime, &info.dosDate, &info.dosTime);
   return info;
+}
+
+}  // namespace
+
+PathInfo StatPath(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return PathInfo{};
+  return InfoOf(st);
+}
+
+PathInfo StatEntry(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return PathInfo{};
+  return InfoOf(st);
 }
 
 int OpenFile(const std::string& path, OpenKind kind, int* fd) {
@@ -69,6 +80,13 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       break;
     case OpenKind::kCreatePrivate:
       flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;  // truncated once checked
+      mode = 0600;
+      break;
+    case OpenKind::kCreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL;  // a link at the name is taken too, never followed
+      break;
+    case OpenKind::kCreateNewPrivate:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
       mode = 0600;
       break;
     case OpenKind::kAppend:
@@ -237,6 +255,10 @@ bool IsNoSpace(int error) {
 
 bool IsTooManyOpen(int error) {
   return error == EMFILE || error == ENFILE;
+}
+
+bool IsExisting(int error) {
+  return error == EEXIST;
 }
 
 }  // namespace pc::host

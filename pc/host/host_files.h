@@ -24,6 +24,9 @@ struct PathInfo {
 
 // Information on a path; a link is followed.
 PathInfo StatPath(const std::string& path);
+// Information on the directory entry itself: a link is not followed (it is
+// kOther, with its own size and time).
+PathInfo StatEntry(const std::string& path);
 
 // How a file is opened: read, write, both; create (truncating) and the
 // kinds of creation.
@@ -31,9 +34,11 @@ enum class OpenKind : uint8_t {
   kRead,
   kWrite,
   kReadWrite,
-  kCreate,         // create or truncate, for reading and writing
-  kCreatePrivate,  // as kCreate, readable by the owner only, never through a link at its name
-  kAppend,         // writing at the end, created when missing; a pipe without a reader fails
+  kCreate,            // create or truncate, for reading and writing
+  kCreatePrivate,     // as kCreate, readable by the owner only, never through a link at its name
+  kCreateNew,         // a new file for reading and writing; fails when the name is taken
+  kCreateNewPrivate,  // as kCreateNew, readable by the owner only
+  kAppend,            // writing at the end, created when missing; a pipe without a reader fails
 };
 
 // Opens path; the descriptor in *fd. Answers 0 or the host error number.
@@ -69,5 +74,6 @@ bool IsMissing(int error);       // no such file or directory
 bool IsNotDirectory(int error);  // a part of the path is no directory
 bool IsNoSpace(int error);       // the disk is full
 bool IsTooManyOpen(int error);   // no descriptor left
+bool IsExisting(int error);      // the name is taken
 
 }  // namespace pc::host

@@ -35,6 +35,10 @@ void CloseBoth(int fds[2]) {
   if (error == 0) {
     execv(child.path.c_str(), argv);
     error = errno;
+    // A missing file is also the answer for a missing interpreter: when
+    // the program file is there, it is a file that cannot be started.
+    struct stat st {};
+    if (error == ENOENT && stat(child.path.c_str(), &st) == 0) error = ENOEXEC;
   }
   while (write(errorPipe, &error, sizeof error) < 0 && errno == EINTR) {
   }

@@ -215,3 +215,12 @@ e2e_expect_page_back() {
   sleep 0.3
   [ "$(e2e_capture_colours)" = "$E2E_PAGE" ] || e2e_fail "the page did not come back as it was$1"
 }
+
+# A temporary folder as drive C: (E2E_DRIVE, $E2E_DIR/c) whose BIN folder
+# holds links to the host's tools that are named.
+e2e_drive_with_tools() {
+  E2E_DRIVE="$E2E_DIR/c"
+  mkdir -p "$E2E_DRIVE/bin"
+  local tool
+  for tool in "$@"; do ln -s "$(type -P "$tool")" "$E2E_DRIVE/bin/$tool"; done
+}
