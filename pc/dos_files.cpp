@@ -30,6 +30,13 @@ uint16_t NameError(uint16_t error) {
   return error == dos::kInvalidDrive ? dos::kPathNotFound : error;
 }
 
+// The name of a file for the handle services: one that ends in a separator
+// names a directory at most, never a file.
+uint16_t ResolveFileName(std::string_view name, ResolvedName* resolved) {
+  if (!name.empty() && IsPathSeparator(name.back())) return dos::kPathNotFound;
+  return ResolveDosName(name, resolved);
+}
+
 // The first free handle of the program at psp; kHandleCount when none is free.
 uint16_t FreeHandle(uint16_t psp) {
   uint16_t h = 0;
@@ -171,7 +178,7 @@ namespace dos {
 
 uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle) {
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  const uint16_t error = ResolveFileName(name, &resolved);
   if (error != 0) return error == kFileNotFound ? kPathNotFound : NameError(error);
   if (resolved.device != DeviceKind::kNone)
     return OpenDevice(resolved.device, kOpenReadWrite, handle);
@@ -194,7 +201,7 @@ uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle) {
   access &= 0x07;
   if (access > kOpenReadWrite) return kInvalidAccess;
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  const uint16_t error = ResolveFileName(name, &resolved);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return OpenDevice(resolved.device, access, handle);
   const host::PathInfo info = host::StatPath(resolved.hostPath);
@@ -258,7 +265,7 @@ uint16_t Write(uint16_t handle, FarPtr bytes, uint16_t count, uint16_t* done) {
 
 uint16_t Erase(std::string_view name) {
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  const uint16_t error = ResolveFileName(name, &resolved);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return kAccessDenied;
   const host::PathInfo info = host::StatPath(resolved.hostPath);

@@ -199,6 +199,21 @@ TEST_F(DosFilesTest, EraseRefusesWhatDosRefuses) {
   EXPECT_TRUE(fs::exists(root / "Books/locked.txt"));
 }
 
+// A name that ends in a separator names no file, whichever separator and
+// whether or not a directory of that name exists.
+TEST_F(DosFilesTest, ANameEndingInASeparatorNamesNoFile) {
+  for (const char* name :
+       {"trail/", "trail\\", "old/", "old\\", "guide.txt\\", "C:/books/guide.txt/"}) {
+    SCOPED_TRACE(name);
+    uint16_t h = 0;
+    EXPECT_EQ(dos::Create(name, 0, &h), dos::kPathNotFound);
+    EXPECT_EQ(dos::Open(name, dos::kOpenRead, &h), dos::kPathNotFound);
+    EXPECT_EQ(dos::Erase(name), dos::kPathNotFound);
+  }
+  EXPECT_FALSE(fs::exists(root / "Books/trail"));
+  EXPECT_EQ(HostFile("Books/Guide.TXT"), "guide");
+}
+
 TEST_F(DosFilesTest, AttributesTheHostCannotKeepAreKeptByTheMachine) {
   uint16_t h = 0;
   ASSERT_EQ(dos::Create("SWAP.$$$", dos::kAttrHidden | dos::kAttrSystem, &h), 0);
