@@ -106,6 +106,15 @@ uint16_t OpenDevice(DeviceKind device, uint8_t access, uint16_t* handle) {
   return 0;
 }
 
+// A host file that is neither a plain file nor a directory (a FIFO, a
+// socket, a device) could make a read, a write or the open itself wait for
+// a partner forever: it cannot be opened, unless it is the printer's target,
+// which the printer device opens.
+uint16_t OpenHostOther(const ResolvedName& name, uint8_t access, uint16_t* handle) {
+  if (!IsPrinterTarget(name.hostPath)) return dos::kAccessDenied;
+  return OpenDevice(DeviceKind::kPrn, access, handle);
+}
+
 uint16_t OpenHostFile(const ResolvedName& name, host::OpenKind kind, uint8_t access,
                       uint16_t* handle) {
   uint16_t h = 0;
@@ -185,6 +194,7 @@ uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle) {
   if ((attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0) return kAccessDenied;
   const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
+  if (info.kind == host::PathKind::kOther) return OpenHostOther(resolved, kOpenReadWrite, handle);
   if (info.kind == host::PathKind::kFile && !info.writable) return kAccessDenied;
   // Hidden and system files are the program's own: nobody else reads them.
   const bool hiddenOrSystem = (attributes & (kAttrHidden | kAttrSystem)) != 0;
@@ -207,6 +217,7 @@ uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle) {
   const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kMissing) return kFileNotFound;
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
+  if (info.kind == host::PathKind::kOther) return OpenHostOther(resolved, access, handle);
   if (access != kOpenRead && !info.writable) return kAccessDenied;
   const host::OpenKind kind = access == kOpenRead    ? host::OpenKind::kRead
                               : access == kOpenWrite ? host::OpenKind::kWrite

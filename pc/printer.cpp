@@ -46,6 +46,11 @@ uint16_t PrinterWrite(const uint8_t* bytes, uint16_t count, uint16_t* done) {
   return error == 0 ? 0 : dos::kWriteFault;
 }
 
+bool IsPrinterTarget(const std::string& hostPath) {
+  const std::string& target = M().config.printerPath;
+  return !target.empty() && host::SameFile(hostPath, target);
+}
+
 void PrinterRelease() {
   PrinterState& printer = M().printer;
   if (printer.hostFd >= 0) host::CloseFile(printer.hostFd);

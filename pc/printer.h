@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "pc/machine.h"
 
@@ -38,6 +39,9 @@ uint8_t PrinterStatus();
 // Writes bytes to the printer; answers the DOS error code (a write fault
 // when the target takes none or not all of them), *done the bytes taken.
 uint16_t PrinterWrite(const uint8_t* bytes, uint16_t count, uint16_t* done);
+
+// Whether a host path names the printer's target.
+bool IsPrinterTarget(const std::string& hostPath);
 
 // Closes the host target.
 void PrinterRelease();

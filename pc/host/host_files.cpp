@@ -32,6 +32,10 @@ void PackTime(time_t t, uint16_t* date, uint16_t* time) {
   *time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
 }
 
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
 PathInfo StatPath(const std::string& path) {
@@ -51,8 +55,16 @@ PathInfo StatPath(const std::string& path) {
   return info;
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return SameInode(first, second);
+}
+
 int OpenFile(const std::string& path, OpenKind kind, int* fd) {
-  int flags = O_CLOEXEC;
+  // Never wait at the open: a FIFO would hold it until a partner comes.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   mode_t mode = 0666;
   switch (kind) {
     case OpenKind::kRead:
@@ -73,7 +85,7 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       break;
     case OpenKind::kAppend:
       // A pipe without a reader fails at once instead of waiting for one.
-      flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
   }
   // A directory is never a file to open.
@@ -86,6 +98,23 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
     const int status = ::fcntl(opened, F_GETFL);
     if (status < 0 || ::fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
       const int error = errno;
+      ::close(opened);
+      return error;
+    }
+  }
+  if (kind != OpenKind::kAppend && kind != OpenKind::kCreatePrivate) {
+    // What the name turned out to be once open: only a plain file is taken,
+    // and reads and writes of it wait as usual.
+    struct stat openedInfo {};
+    int error = 0;
+    if (::fstat(opened, &openedInfo) != 0) {
+      error = errno;
+    } else if (!S_ISREG(openedInfo.st_mode)) {
+      error = EACCES;
+    } else if (::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
+      error = errno;
+    }
+    if (error != 0) {
       ::close(opened);
       return error;
     }

@@ -24,9 +24,14 @@ struct PathInfo {
 
 // Information on a path; a link is followed.
 PathInfo StatPath(const std::string& path);
+// Whether two paths name one file (links followed): false when either
+// cannot be looked at.
+bool SameFile(const std::string& a, const std::string& b);
 
 // How a file is opened: read, write, both; create (truncating) and the
-// kinds of creation.
+// kinds of creation. No open waits: the first five open plain files only
+// (a FIFO, a socket or a device is refused, since reading or writing it
+// could wait for a partner forever); kAppend opens any target.
 enum class OpenKind : uint8_t {
   kRead,
   kWrite,
