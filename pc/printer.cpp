@@ -1,7 +1,9 @@
 // The printer port LPT1: the configured host target is opened for appending
-// when the port is first asked for its status or given bytes, and again
-// after an open that failed, so a target that appears later is found; the
-// status follows whether the target can take bytes now.
+// when the port is first asked for its status or given bytes, again after an
+// open that failed, so a target that appears later is found, and again when
+// its name no longer names the file that is open (removed or replaced), so
+// the bytes go where the name points. The status follows whether the target
+// can take bytes now.
 
 #include "pc/printer.h"
 
@@ -15,12 +17,16 @@ namespace {
 constexpr uint8_t kReady = kPrinterNotBusy | kPrinterSelected;
 constexpr uint8_t kNotReady = kPrinterIoError;  // busy, not selected, an I/O error
 
-// The target open, when one is configured and can be opened.
+// The target open under its name, when one is configured and can be opened.
 bool TargetOpen() {
   PrinterState& printer = M().printer;
-  if (printer.hostFd >= 0) return true;
   const std::string& target = M().config.printerPath;
   if (target.empty()) return false;
+  if (printer.hostFd >= 0) {
+    if (host::NamesOpenFile(target, printer.hostFd)) return true;
+    host::CloseFile(printer.hostFd);
+    printer.hostFd = -1;
+  }
   int fd = -1;
   if (host::OpenFile(target, host::OpenKind::kAppend, &fd) != 0) return false;
   printer.hostFd = fd;

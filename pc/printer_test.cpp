@@ -1,7 +1,8 @@
 // The printer port on its host target: the status byte of INT 17h while the
 // target can be written and while it cannot (none set, a directory, a pipe
 // without a reader), bytes appended to what an earlier run printed, the
-// printer device by its DOS names, and the failures a test switches on.
+// printer device by its DOS names, the failures a test switches on, and a
+// target removed or replaced under the port.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ struct PrinterTest : ::testing::Test {
   std::string Printed(const std::string& name = "lpt1.out") const {
     return testing::TempDrives::Read(folder / name);
   }
+  static bool Ready() { return (StatusCall().AH() & kReadyMask) == kReady; }
 };
 
 TEST_F(PrinterTest, StatusFollowsWhetherTheTargetCanBeWritten) {
@@ -160,6 +162,35 @@ TEST_F(PrinterTest, APipeWithoutAReaderIsNotReady) {
   close(reader);
   EXPECT_NE(StatusCall().AH() & kReadyMask, kReady);
   EXPECT_EQ(Print("nobody reads this"), dos::kWriteFault);
+}
+
+// The port prints to the file its target names now: a removed target is
+// made again, a replaced one is written in its new form, and a target that
+// cannot be opened again leaves the port not ready until it can.
+TEST_F(PrinterTest, ATargetRemovedOrReplacedIsOpenedAgain) {
+  Start((folder / "lpt1.out").string());
+  EXPECT_EQ(Print("first"), 0);
+  fs::remove(folder / "lpt1.out");
+  EXPECT_EQ(Print("second"), 0);
+  EXPECT_EQ(Printed(), "second");
+  testing::TempDrives::Write(folder / "other", "other:");
+  fs::rename(folder / "lpt1.out", folder / "moved");
+  fs::rename(folder / "other", folder / "lpt1.out");
+  EXPECT_TRUE(Ready());
+  EXPECT_EQ(Print("third"), 0);
+  EXPECT_EQ(Printed(), "other:third");
+  EXPECT_EQ(Printed("moved"), "second");
+
+  fs::create_directory(folder / "sub");
+  Start((folder / "sub" / "lpt1.out").string());
+  EXPECT_EQ(Print("a"), 0);
+  fs::remove_all(folder / "sub");
+  EXPECT_EQ(Print("b"), dos::kWriteFault);
+  EXPECT_FALSE(Ready());
+  fs::create_directory(folder / "sub");
+  EXPECT_TRUE(Ready());
+  EXPECT_EQ(Print("c"), 0);
+  EXPECT_EQ(Printed("sub/lpt1.out"), "c");
 }
 
 }  // namespace

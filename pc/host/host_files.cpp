@@ -62,6 +62,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   return SameInode(first, second);
 }
 
+bool NamesOpenFile(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &opened) != 0) return false;
+  return SameInode(named, opened);
+}
+
 int OpenFile(const std::string& path, OpenKind kind, int* fd) {
   // Never wait at the open: a FIFO would hold it until a partner comes.
   int flags = O_CLOEXEC | O_NONBLOCK;

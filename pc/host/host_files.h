@@ -24,9 +24,10 @@ struct PathInfo {
 
 // Information on a path; a link is followed.
 PathInfo StatPath(const std::string& path);
-// Whether two paths name one file (links followed): false when either
-// cannot be looked at.
+// Whether two paths name one file, or a path names the file open at fd
+// (links followed): false when either cannot be looked at.
 bool SameFile(const std::string& a, const std::string& b);
+bool NamesOpenFile(const std::string& path, int fd);
 
 // How a file is opened: read, write, both; create (truncating) and the
 // kinds of creation. No open waits: the first five open plain files only
