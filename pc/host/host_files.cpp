@@ -91,7 +91,8 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       mode = 0600;
       break;
     case OpenKind::kAppend:
-      // A pipe without a reader fails at once instead of waiting for one.
+      // A pipe without a reader fails at once instead of waiting for one;
+      // the descriptor never waits: its user decides how long to wait.
       flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
   }
@@ -100,15 +101,6 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
   const int opened = ::open(path.c_str(), flags, mode);
   if (opened < 0) return errno;
-  if (kind == OpenKind::kAppend) {
-    // Once open, writes wait for the target as usual.
-    const int status = ::fcntl(opened, F_GETFL);
-    if (status < 0 || ::fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
-      const int error = errno;
-      ::close(opened);
-      return error;
-    }
-  }
   if (kind != OpenKind::kAppend && kind != OpenKind::kCreatePrivate) {
     // What the name turned out to be once open: only a plain file is taken,
     // and reads and writes of it wait as usual.
@@ -208,10 +200,14 @@ int SeekFile(int fd, int64_t offset, int whence, uint64_t* position) {
 }
 
 bool CanWriteNow(int fd) {
+  return WaitWritable(fd, 0);
+}
+
+bool WaitWritable(int fd, int milliseconds) {
   struct pollfd p {};
   p.fd = fd;
   p.events = POLLOUT;
-  if (::poll(&p, 1, 0) != 1) return false;
+  if (::poll(&p, 1, milliseconds) != 1) return false;
   return (p.revents & POLLOUT) != 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
 }
 
@@ -273,6 +269,10 @@ bool IsNoSpace(int error) {
 
 bool IsTooManyOpen(int error) {
   return error == EMFILE || error == ENFILE;
+}
+
+bool IsWouldBlock(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
 }
 
 }  // namespace pc::host

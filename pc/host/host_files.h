@@ -39,7 +39,8 @@ enum class OpenKind : uint8_t {
   kReadWrite,
   kCreate,         // create or truncate, for reading and writing
   kCreatePrivate,  // as kCreate, readable by the owner only, never through a link at its name
-  kAppend,         // writing at the end, created when missing; a pipe without a reader fails
+  kAppend,         // writing at the end, created when missing; a pipe without a reader
+                   // fails, and a write takes only what the target takes at once
 };
 
 // Opens path; the descriptor in *fd. Answers 0 or the host error number.
@@ -48,11 +49,15 @@ int CloseFile(int fd);
 // Reads up to count bytes; *done gets the number read.
 int ReadFile(int fd, uint8_t* buffer, uint32_t count, uint32_t* done);
 // Writes count bytes (retrying short writes); *done gets the number written.
+// On a descriptor that does not wait (kAppend) it answers an error for which
+// IsWouldBlock holds once the target takes no more now.
 int WriteFile(int fd, const uint8_t* bytes, uint32_t count, uint32_t* done);
 // Moves the position: whence 0 start, 1 current, 2 end; *position the new one.
 int SeekFile(int fd, int64_t offset, int whence, uint64_t* position);
 // Whether bytes written to fd are taken now (a full pipe, a closed reader: no).
 bool CanWriteNow(int fd);
+// Waits up to milliseconds for fd to take bytes; whether it does.
+bool WaitWritable(int fd, int milliseconds);
 
 int RemoveFile(const std::string& path);
 // The owner's write bit of a file on or off.
@@ -75,5 +80,6 @@ bool IsMissing(int error);       // no such file or directory
 bool IsNotDirectory(int error);  // a part of the path is no directory
 bool IsNoSpace(int error);       // the disk is full
 bool IsTooManyOpen(int error);   // no descriptor left
+bool IsWouldBlock(int error);    // the target takes nothing now
 
 }  // namespace pc::host
