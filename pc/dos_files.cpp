@@ -32,6 +32,13 @@ uint16_t NameError(uint16_t error) {
   return error == dos::kInvalidDrive ? dos::kPathNotFound : error;
 }
 
+// The name of a file for the handle services: one that ends in a separator
+// names a directory at most, never a file.
+uint16_t ResolveFileName(std::string_view name, ResolvedName* resolved) {
+  if (!name.empty() && IsPathSeparator(name.back())) return dos::kPathNotFound;
+  return ResolveDosName(name, resolved);
+}
+
 // The first free handle of the program at psp; kHandleCount when none is free.
 uint16_t FreeHandle(uint16_t psp) {
   uint16_t h = 0;
@@ -99,6 +106,15 @@ uint16_t OpenDevice(DeviceKind device, uint8_t access, uint16_t* handle) {
   SetHandle(h, index);
   *handle = h;
   return 0;
+}
+
+// A host file that is neither a plain file nor a directory (a FIFO, a
+// socket, a device) could make a read, a write or the open itself wait for
+// a partner forever: it cannot be opened, unless it is the printer's target,
+// which the printer device opens.
+uint16_t OpenHostOther(const ResolvedName& name, uint8_t access, uint16_t* handle) {
+  if (!IsPrinterTarget(name.hostPath)) return dos::kAccessDenied;
+  return OpenDevice(DeviceKind::kPrn, access, handle);
 }
 
 uint16_t OpenHostFile(const ResolvedName& name, host::OpenKind kind, uint8_t access,
@@ -179,7 +195,7 @@ namespace {
 // file never follows one).
 uint16_t MakeFile(std::string_view name, uint8_t attributes, bool onlyNew, uint16_t* handle) {
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  const uint16_t error = ResolveFileName(name, &resolved);
   if (error != 0) return error == kFileNotFound ? kPathNotFound : NameError(error);
   if (resolved.device != DeviceKind::kNone)  // a device is there in every directory
     return onlyNew ? kFileExists : OpenDevice(resolved.device, kOpenReadWrite, handle);
@@ -187,6 +203,7 @@ uint16_t MakeFile(std::string_view name, uint8_t attributes, bool onlyNew, uint1
   const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
   if (onlyNew && info.kind != host::PathKind::kMissing) return kFileExists;
+  if (info.kind == host::PathKind::kOther) return OpenHostOther(resolved, kOpenReadWrite, handle);
   if (info.kind == host::PathKind::kFile && !info.writable) return kAccessDenied;
   // Hidden and system files are the program's own: nobody else reads them.
   const bool hiddenOrSystem = (attributes & (kAttrHidden | kAttrSystem)) != 0;
@@ -214,12 +231,13 @@ uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle) {
   access &= 0x07;
   if (access > kOpenReadWrite) return kInvalidAccess;
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  const uint16_t error = ResolveFileName(name, &resolved);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return OpenDevice(resolved.device, access, handle);
   const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kMissing) return kFileNotFound;
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
+  if (info.kind == host::PathKind::kOther) return OpenHostOther(resolved, access, handle);
   if (access != kOpenRead && !info.writable) return kAccessDenied;
   const host::OpenKind kind = access == kOpenRead    ? host::OpenKind::kRead
                               : access == kOpenWrite ? host::OpenKind::kWrite
@@ -278,7 +296,7 @@ uint16_t Write(uint16_t handle, FarPtr bytes, uint16_t count, uint16_t* done) {
 
 uint16_t Erase(std::string_view name) {
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  const uint16_t error = ResolveFileName(name, &resolved);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return kAccessDenied;
   const host::PathInfo info = host::StatPath(resolved.hostPath);

@@ -3,8 +3,12 @@
 // above the root), files by handle with DOS's answers and errors, attributes
 // the host cannot keep, and the registers of INT 21h.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -197,6 +201,71 @@ TEST_F(DosFilesTest, EraseRefusesWhatDosRefuses) {
   EXPECT_EQ(dos::Erase(""), dos::kFileNotFound);
   EXPECT_EQ(dos::Erase("prn"), dos::kAccessDenied);
   EXPECT_TRUE(fs::exists(root / "Books/locked.txt"));
+}
+
+// A name that ends in a separator names no file, whichever separator and
+// whether or not a directory of that name exists.
+TEST_F(DosFilesTest, ANameEndingInASeparatorNamesNoFile) {
+  for (const char* name :
+       {"trail/", "trail\\", "old/", "old\\", "guide.txt\\", "C:/books/guide.txt/"}) {
+    SCOPED_TRACE(name);
+    uint16_t h = 0;
+    EXPECT_EQ(dos::Create(name, 0, &h), dos::kPathNotFound);
+    EXPECT_EQ(dos::Open(name, dos::kOpenRead, &h), dos::kPathNotFound);
+    EXPECT_EQ(dos::Erase(name), dos::kPathNotFound);
+  }
+  EXPECT_FALSE(fs::exists(root / "Books/trail"));
+  EXPECT_EQ(HostFile("Books/Guide.TXT"), "guide");
+}
+
+// Host files that are neither plain files nor directories could hold an
+// open, a read or a write until a partner comes: none of them opens, at
+// once, and each stays what it was.
+TEST_F(DosFilesTest, FilesThatCouldWaitForAPartnerDoNotOpen) {
+  ASSERT_EQ(mkfifo((root / "Books/pipe").c_str(), 0644), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string sockPath = (root / "Books/sock").string();
+  ASSERT_LT(sockPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, sockPath.c_str(), sockPath.size() + 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink("/dev/null", root / "Books/null");
+  for (const char* name : {"pipe", "PIPE", "sock", "null"}) {
+    SCOPED_TRACE(name);
+    uint16_t h = 0;
+    for (uint8_t access : {dos::kOpenRead, dos::kOpenWrite, dos::kOpenReadWrite}) {
+      EXPECT_EQ(dos::Open(name, access, &h), dos::kAccessDenied);
+    }
+    EXPECT_EQ(dos::Create(name, 0, &h), dos::kAccessDenied);
+  }
+  close(sock);
+  EXPECT_TRUE(fs::is_fifo(root / "Books/pipe"));
+  EXPECT_TRUE(fs::is_socket(root / "Books/sock"));
+}
+
+// The printer's target opens as the printer, under any spelling of its
+// name: its bytes reach the printer's reader.
+TEST_F(DosFilesTest, ThePrinterTargetOpensAsThePrinter) {
+  const fs::path pipe = root / "Books/lpt.fifo";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  MachineConfig config;
+  config.printerPath = pipe.string();
+  Start(root / "Books", config);
+  uint16_t opened = 0, created = 0, info = 0;
+  ASSERT_EQ(dos::Open("lpt.fifo", dos::kOpenWrite, &opened), 0);
+  ASSERT_EQ(dos::GetDeviceInfo(opened, &info), 0);
+  EXPECT_NE(info & dos::kDeviceIsDevice, 0);
+  ASSERT_EQ(dos::Create("C:\\BOOKS\\LPT.FIFO", 0, &created), 0);
+  EXPECT_EQ(WriteText(opened, "by name "), 0);
+  EXPECT_EQ(WriteText(created, "and created"), 0);
+  char got[64] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 19);
+  EXPECT_EQ(std::string(got), "by name and created");
+  close(reader);
 }
 
 TEST_F(DosFilesTest, AttributesTheHostCannotKeepAreKeptByTheMachine) {

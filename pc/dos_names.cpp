@@ -23,10 +23,6 @@ constexpr DeviceName kDeviceNames[] = {
     {"LPT1", DeviceKind::kPrn}, {"NUL", DeviceKind::kNul}, {"EMMXXXX0", DeviceKind::kEmm},
 };
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 std::string Joined(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '/') return directory + name;
   return directory + "/" + name;
@@ -111,6 +107,10 @@ uint8_t AddWorkingDirectoryDrive(DosState& dos, const std::string& workingDirect
 
 }  // namespace
 
+bool IsPathSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
 char DosUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -185,7 +185,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = start;
-      while (end < text.size() && !IsSeparator(text[end])) ++end;
+      while (end < text.size() && !IsPathSeparator(text[end])) ++end;
       std::string part(text.substr(start, end - start));
       if (part == "..") {
         if (parts.empty()) return false;
@@ -197,7 +197,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
     }
     return true;
   };
-  if (name.empty() || !IsSeparator(name[0])) {
+  if (name.empty() || !IsPathSeparator(name[0])) {
     if (!addParts(d.currentDirectory)) return dos::kPathNotFound;
   }
   if (!addParts(name)) return dos::kPathNotFound;

@@ -1,9 +1,11 @@
 // The keyboard and its BIOS: the ring buffer of key words in the BIOS data
 // area (scan code high, character low), INT 16h, the DOS idle interrupt 28h
-// at which a front end takes in keys and shows the screen, and Ctrl-Break.
+// at which a front end takes in keys and shows the screen (and the printer
+// port hands its target what it spooled), and Ctrl-Break.
 
 #include "pc/bios_data.h"
 #include "pc/machine_state.h"
+#include "pc/printer.h"
 
 namespace pc {
 namespace {
@@ -31,7 +33,10 @@ void Poll() {
   if (M().frontEnd != nullptr) M().frontEnd->Poll();
 }
 
+// While the program idles the printer port goes on with what it spooled,
+// as a print spooler does at the idle interrupt.
 void Idle() {
+  PrinterIdle();
   if (M().frontEnd != nullptr) M().frontEnd->Idle();
 }
 

@@ -32,6 +32,10 @@ void PackTime(time_t t, uint16_t* date, uint16_t* time) {
   *time = static_cast<uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
 }
 
+bool SameInode(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // The kind, size, owner's write bit and time of what a stat describes.
 PathInfo InfoOf(const struct stat& st) {
   PathInfo info;
@@ -62,8 +66,23 @@ PathInfo StatEntry(const std::string& path) {
   return InfoOf(st);
 }
 
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return SameInode(first, second);
+}
+
+bool NamesOpenFile(const std::string& path, int fd) {
+  struct stat named {};
+  struct stat opened {};
+  if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &opened) != 0) return false;
+  return SameInode(named, opened);
+}
+
 int OpenFile(const std::string& path, OpenKind kind, int* fd) {
-  int flags = O_CLOEXEC;
+  // Never wait at the open: a FIFO would hold it until a partner comes.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   mode_t mode = 0666;
   switch (kind) {
     case OpenKind::kRead:
@@ -90,8 +109,9 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       mode = 0600;
       break;
     case OpenKind::kAppend:
-      // A pipe without a reader fails at once instead of waiting for one.
-      flags |= O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
+      // A pipe without a reader fails at once instead of waiting for one;
+      // the descriptor never waits: its user decides how long to wait.
+      flags |= O_WRONLY | O_CREAT | O_APPEND;
       break;
   }
   // A directory is never a file to open.
@@ -99,11 +119,19 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
   const int opened = ::open(path.c_str(), flags, mode);
   if (opened < 0) return errno;
-  if (kind == OpenKind::kAppend) {
-    // Once open, writes wait for the target as usual.
-    const int status = ::fcntl(opened, F_GETFL);
-    if (status < 0 || ::fcntl(opened, F_SETFL, status & ~O_NONBLOCK) != 0) {
-      const int error = errno;
+  if (kind != OpenKind::kAppend && kind != OpenKind::kCreatePrivate) {
+    // What the name turned out to be once open: only a plain file is taken,
+    // and reads and writes of it wait as usual.
+    struct stat openedInfo {};
+    int error = 0;
+    if (::fstat(opened, &openedInfo) != 0) {
+      error = errno;
+    } else if (!S_ISREG(openedInfo.st_mode)) {
+      error = EACCES;
+    } else if (::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
+      error = errno;
+    }
+    if (error != 0) {
       ::close(opened);
       return error;
     }
@@ -190,10 +218,14 @@ int SeekFile(int fd, int64_t offset, int whence, uint64_t* position) {
 }
 
 bool CanWriteNow(int fd) {
+  return WaitWritable(fd, 0);
+}
+
+bool WaitWritable(int fd, int milliseconds) {
   struct pollfd p {};
   p.fd = fd;
   p.events = POLLOUT;
-  if (::poll(&p, 1, 0) != 1) return false;
+  if (::poll(&p, 1, milliseconds) != 1) return false;
   return (p.revents & POLLOUT) != 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
 }
 
@@ -259,6 +291,10 @@ bool IsTooManyOpen(int error) {
 
 bool IsExisting(int error) {
   return error == EEXIST;
+}
+
+bool IsWouldBlock(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK;
 }
 
 }  // namespace pc::host

@@ -224,3 +224,20 @@ e2e_drive_with_tools() {
   local tool
   for tool in "$@"; do ln -s "$(type -P "$tool")" "$E2E_DRIVE/bin/$tool"; done
 }
+
+# P on a book that offers printing: the Epson printer, the whole book, page
+# length 66, no pause, no alternative line drawing characters; the print
+# starts with the last Enter.
+e2e_print_whole_book() {
+  e2e_keys p
+  e2e_wait_for "<H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E"
+  e2e_keys e
+  e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
+  e2e_keys w
+  e2e_wait_for "Printing page length: 66"
+  e2e_keys Enter
+  e2e_wait_for "Pause after each page ? (Y/N) N"
+  e2e_keys Enter
+  e2e_wait_for "Use alternative line drawing characters ? (Y/N) N"
+  e2e_keys Enter
+}

@@ -96,20 +96,6 @@ wait_same() {
   cmp "$got" "$want" >&2 || e2e_fail "$(basename "$got") differs from the expected stream"
 }
 
-print_whole_book() {
-  e2e_keys p
-  e2e_wait_for "<H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E"
-  e2e_keys e
-  e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
-  e2e_keys w
-  e2e_wait_for "Printing page length: 66"
-  e2e_keys Enter
-  e2e_wait_for "Pause after each page ? (Y/N) N"
-  e2e_keys Enter
-  e2e_wait_for "Use alternative line drawing characters ? (Y/N) N"
-  e2e_keys Enter
-}
-
 # Q, the end with exit code 0, and the pane gone.
 quit_book() {
   e2e_keys q
@@ -144,18 +130,18 @@ wait_same "$E2E_DIR/out.txt" "$E2E_DIR/expected.txt"
 e2e_wait_for "<P>rint, <T>o file,"
 
 # --- P: the whole book on the Epson printer; a second print is appended.
-print_whole_book
+e2e_print_whole_book
 wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected.prn"
 e2e_wait_for "<P>rint, <T>o file,"
 cat "$E2E_DIR/expected.prn" "$E2E_DIR/expected.prn" >"$E2E_DIR/expected-twice.prn"
-print_whole_book
+e2e_print_whole_book
 wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected-twice.prn"
 e2e_wait_for "<P>rint, <T>o file,"
 quit_book
 
 # --- A printer that takes no bytes: the first write fails, the print ends.
 start_book /dev/full
-print_whole_book
+e2e_print_whole_book
 e2e_wait_for "  Printer not ready.  Press Esc.  "
 e2e_keys Escape
 e2e_wait_gone "Printer not ready"
