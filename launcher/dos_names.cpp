@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/upper_case.h"
 #include "launcher/launcher_memory.h"
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr uint8_t kFileAttributes =
     pc::dos::kAttrReadOnly | pc::dos::kAttrHidden | pc::dos::kAttrSystem | pc::dos::kAttrArchive;
 constexpr int kPathLimit = 79;
-
-uint8_t Upper(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c;
-}
 
 bool IsSeparator(uint8_t c) {
   return c == '\\' || c == '/';
@@ -40,7 +37,7 @@ bool HasDrive(const LenString& name) {
 
 LenString GetEnv(const LenString& name) {
   LenString wanted;
-  for (int i = 1; i <= name.length; ++i) Append(wanted, Upper(name.At(i)));
+  for (int i = 1; i <= name.length; ++i) Append(wanted, UpperChar(name.At(i)));
   Append(wanted, static_cast<uint8_t>('='));
   const uint16_t psp = pc::dos::GetPsp();
   if (psp == 0) return LenString{};
@@ -107,7 +104,7 @@ LenString ExpandName(const LenString& name) {
   uint8_t drive = pc::dos::CurrentDrive();
   int first = 1;
   if (HasDrive(name)) {
-    const uint8_t letter = Upper(name.At(1));
+    const uint8_t letter = UpperChar(name.At(1));
     if (letter >= 'A' && letter <= 'Z') drive = static_cast<uint8_t>(letter - 'A');
     first = 3;
   }
@@ -116,7 +113,7 @@ LenString ExpandName(const LenString& name) {
     std::string part;
     for (size_t i = 0; i <= text.size(); ++i) {
       if (i < text.size() && !IsSeparator(static_cast<uint8_t>(text[i]))) {
-        part += static_cast<char>(Upper(static_cast<uint8_t>(text[i])));
+        part += UpperChar(text[i]);
         continue;
       }
       if (part == "..") {
@@ -156,7 +153,7 @@ LenString CurrentDirectory() {
 
 uint16_t ChangeDirectory(const LenString& name) {
   if (HasDrive(name)) {
-    const uint8_t letter = Upper(name.At(1));
+    const uint8_t letter = UpperChar(name.At(1));
     if (letter < 'A' || letter > 'Z') return pc::dos::kInvalidDrive;
     const uint8_t drive = static_cast<uint8_t>(letter - 'A');
     pc::dos::SelectDrive(drive);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/upper_case.h"
 #include "pc/dos.h"
 #include "pc/host/host_files.h"
 #include "pc/machine_state.h"
@@ -94,7 +95,7 @@ std::string DirectoryUnder(const std::string& root, const std::string& directory
 }  // namespace
 
 char DosUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return UpperChar(c);
 }
 
 bool SameDosName(std::string_view a, std::string_view b) {

@@ -63,15 +63,6 @@ void WriteAt(uint8_t x, uint8_t y, const LenString& s) {
   pc::ConsoleWrite(s.text, s.length);
 }
 
-LenString UpperStr(const LenString& s) {
-  LenString u = s;
-  for (int i = 1; i <= u.length; ++i) {
-    const uint8_t ch = u.At(i);
-    if (ch >= 'a' && ch <= 'z') u.SetAt(i, static_cast<uint8_t>(ch - 0x20));
-  }
-  return u;
-}
-
 void SetNormalCursor() {
   const CursorShape shape = NormalCursorShape(keyInput.monoFlag);
   SetCursorShape(shape.startLine, shape.endLine);

@@ -26,8 +26,6 @@ uint8_t GetKey();
 bool PlainEscWaiting();
 // Moves the console cursor to (x, y) of its window and writes s in the console's attribute.
 void WriteAt(uint8_t x, uint8_t y, const LenString& s);
-// s with a to z in capitals; everything else unchanged.
-LenString UpperStr(const LenString& s);
 // The cursor in its visible shape: 12-13 on the monochrome screen, else 6-7.
 void SetNormalCursor();
 

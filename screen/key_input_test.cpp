@@ -1,6 +1,6 @@
 // Tests of key reading: plain and extended keys through the idle loop, the
 // initialisation's monochrome flag and console retrace wait on every
-// adapter, upper-casing and the normal cursor shape.
+// adapter and the normal cursor shape.
 #include "screen/key_input.h"
 
 #include "screen/test_machine.h"
@@ -103,21 +103,6 @@ TEST_F(KeyInputTest, InitialisationPerAdapter) {
     EXPECT_TRUE(keyInput.insertMode);
     EXPECT_FALSE(keyInput.extendedKey);
   }
-}
-
-TEST_F(KeyInputTest, UpperStrChangesOnlyAToZ) {
-  struct Case {
-    std::string in, out;
-  };
-  const Case cases[] = {
-      {"a~z", "A~Z"},
-      {"", ""},
-      {"Hello, World 42!", "HELLO, WORLD 42!"},
-      {"`az{", "`AZ{"},
-      {"\x84\x81\xE1q", "\x84\x81\xE1Q"},
-      {std::string(255, 'b'), std::string(255, 'B')},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ToStd(UpperStr(L(c.in))), c.out);
 }
 
 TEST_F(KeyInputTest, SetNormalCursorByMonoFlag) {

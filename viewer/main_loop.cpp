@@ -3,6 +3,7 @@
 // scheme, starts the other commands, and asks before quitting.
 #include "viewer/main_loop.h"
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "pc/process.h"
@@ -199,8 +200,7 @@ void MainLoopInit() {
 }
 
 uint8_t GetUpperKey() {
-  const uint8_t key = screen::GetKey();
-  return (key >= 0x61 && key <= 0x7A) ? static_cast<uint8_t>(key - 0x20) : key;
+  return UpperChar(screen::GetKey());
 }
 
 void MainLoop() {

@@ -7,6 +7,7 @@
 
 #include "viewer/program_entries.h"
 
+#include "base/upper_case.h"
 #include "launcher/program_launcher.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
@@ -165,7 +166,7 @@ void ParseProgramEntry(LenString& text, LenString& params) {
     params = SubStr(command, first, command.length - first + 1);
     command = Left(command, blank - 1);
   }
-  text = screen::UpperStr(command);
+  text = UpperStr(command);
 }
 
 void RunListedProgram(LenString& text) {

@@ -4,6 +4,7 @@
 // recoloured, and a repeat goes on from the line after the last match.
 #include "viewer/search.h"
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "screen/cursor_control.h"
@@ -97,7 +98,7 @@ void SearchBook() {
       DrawBars();
       return;
     }
-    search.searchTextUpper = screen::UpperStr(search.searchText);
+    search.searchTextUpper = UpperStr(search.searchText);
     const bool answered = AskGlobalOrLocal();
     // The range is set after Esc as well, so that a repeat covers it.
     if (search.searchGlobal) {

@@ -6,6 +6,7 @@
 // polled after each written line; a plain Esc erases the partial file.
 #include "viewer/send_to_file.h"
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "screen/cursor_control.h"
@@ -124,7 +125,7 @@ void SendTextToFile() {
   }
   AttachTextBuffer(f, sendToFile.outputBuffer, kOutputBufferBytes);
   LenString status = MakeLen(" . . . sending text to ");
-  Append(status, screen::UpperStr(sendToFile.outputFileName));
+  Append(status, UpperStr(sendToFile.outputFileName));
   Append(status, " ");
   screen::WriteStrAttr(1, view.screenRows, view.promptAttr, status);
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "screen/cursor_control.h"
@@ -75,8 +76,7 @@ uint8_t AwaitAnswerKey(const char* answers) {
   screen::MoveCursor(screen::CursorColumn() - 2, view.screenRows);
   screen::ShowCursor();
   for (;;) {
-    uint8_t key = screen::GetKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 0x20);
+    const uint8_t key = UpperChar(screen::GetKey());
     prompts.promptKey = key;
     if (!screen::keyInput.extendedKey && key != 0 && std::strchr(answers, key) != nullptr) break;
   }
