@@ -235,10 +235,7 @@ LenString RepeatChar(uint8_t count, uint8_t ch) {
 }
 
 LenString FillString(uint8_t ch, uint8_t count) {
-  LenString s;
-  s.length = count;
-  for (int i = 1; i <= count; ++i) s.SetAt(i, ch);
-  return s;
+  return Repeat(ch, count);
 }
 
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg, int16_t bg,
