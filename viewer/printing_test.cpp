@@ -254,27 +254,6 @@ TEST_F(PrintingTest, TheQuestionsAndTheirDefaults) {
   EXPECT_EQ(printing.pageLength, 66);
 }
 
-TEST(PageLength, Answers) {
-  struct Case {
-    const char* answer;
-    bool number;
-    int16_t value;
-  };
-  const Case cases[] = {
-      {"66", true, 66},    {" 66", true, 66},        {"+66", true, 66}, {"-5", true, -5},
-      {"0013", true, 13},  {"1234567890", false, 0}, {"", false, 0},    {"66 ", false, 0},
-      {"6 6", false, 0},   {"abc", false, 0},        {"-", false, 0},   {"   ", false, 0},
-      {"99999", false, 0}, {"+", false, 0},          {"12x", false, 0},
-  };
-  for (const Case& c : cases) {
-    int16_t value = 0;
-    EXPECT_EQ(ReadPageLength(L(c.answer), value), c.number) << '"' << c.answer << '"';
-    if (c.number) {
-      EXPECT_EQ(value, c.value) << c.answer;
-    }
-  }
-}
-
 // The channel is LPT1, a device in raw mode, so that every byte reaches the
 // printer unchanged; it stays open.
 TEST_F(PrintingTest, TheChannelIsLpt1InRawMode) {

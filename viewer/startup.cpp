@@ -30,6 +30,7 @@
 #include "viewer/status_prompts.h"
 #include "viewer/text_file.h"
 #include "viewer/viewer_state.h"
+#include "viewer/whole_numbers.h"
 
 namespace viewer {
 
@@ -149,44 +150,6 @@ void DetectDisplayKind() {
     view.DisplayKind = screen::IsEgaOrVga() ? 3 : 2;
   }
   screen::BrightBackgroundOn(view.DisplayKind);
-}
-
-bool ReadWholeNumber(const std::string& text, int32_t& number) {
-  const std::string s = text.substr(0, 6);
-  std::size_t i = 0;
-  int32_t value = 0;
-  if (!s.empty() && s[0] == '$') {
-    i = 1;
-    if (i == s.size()) return false;
-    for (; i < s.size(); ++i) {
-      const char c = s[i];
-      int digit;
-      if (c >= '0' && c <= '9')
-        digit = c - '0';
-      else if (c >= 'A' && c <= 'F')
-        digit = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f')
-        digit = c - 'a' + 10;
-      else
-        return false;
-      value = value * 16 + digit;
-    }
-    number = value;
-    return true;
-  }
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    i = 1;
-  }
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  number = negative ? -value : value;
-  return true;
 }
 
 // The book's scheme on a colour display, scheme 0 otherwise; a single

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace viewer {
 
@@ -28,10 +27,5 @@ void SetColourScheme(uint8_t scheme);
 void SetPromptAttr();
 void UseNormalAttr();
 void RestoreScreen();
-
-// Reads the first six characters of text as a whole number: an optional "+"
-// or "-" and decimal digits, or "$" and hexadecimal digits. False when they
-// are anything else.
-bool ReadWholeNumber(const std::string& text, int32_t& number);
 
 }  // namespace viewer

@@ -20,50 +20,6 @@
 namespace viewer::testing {
 namespace {
 
-TEST(ReadWholeNumberTest, SignDecimalOrHexInTheFirstSixCharacters) {
-  struct Case {
-    const char* text;
-    bool isNumber;
-    int32_t value;
-  };
-  const Case cases[] = {
-      {"7", true, 7},
-      {"0", true, 0},
-      {"18", true, 18},
-      {"19", true, 19},
-      {"-1", true, -1},
-      {"+5", true, 5},
-      {"-0", true, 0},
-      {"274", true, 274},
-      {"0000012", true, 1},
-      {"1234567", true, 123456},
-      {"$12", true, 18},
-      {"$ff", true, 255},
-      {"$FFFFF", true, 0xFFFFF},
-      {"$1234567", true, 0x12345},
-      {"abc", false, 0},
-      {"", false, 0},
-      {"+", false, 0},
-      {"-", false, 0},
-      {"$", false, 0},
-      {"12x", false, 0},
-      {"1.5", false, 0},
-      {"$-1", false, 0},
-      {"$G", false, 0},
-      {"--1", false, 0},
-      {" 1", false, 0},
-      {"12345x", false, 0},
-      {"123456x", true, 123456},
-  };
-  for (const Case& c : cases) {
-    int32_t value = -99;
-    EXPECT_EQ(ReadWholeNumber(c.text, value), c.isNumber) << c.text;
-    if (c.isNumber) {
-      EXPECT_EQ(value, c.value) << c.text;
-    }
-  }
-}
-
 class StartupTest : public ViewerTest {
  protected:
   static void SetBiosRowsByte(uint8_t v) { pc::bda::SetByte(pc::bda::kRowsMinusOne, v); }
