@@ -7,7 +7,7 @@
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
 #include "viewer/book_blocks.h"
-#include "viewer/startup.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {

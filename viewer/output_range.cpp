@@ -9,8 +9,8 @@
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
 #include "viewer/book_blocks.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/line_decoder.h"
-#include "viewer/startup.h"
 #include "viewer/status_prompts.h"
 #include "viewer/viewer_state.h"
 

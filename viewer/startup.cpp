@@ -170,10 +170,6 @@ void ApplyStartupColours() {
   pc::ExitProgram(0);
 }
 
-void UseNormalAttr() {
-  pc::ConsoleSetAttribute(view.normalAttr);
-}
-
 // Blinking back on, the cursor shown, the console's attribute of the start,
 // and the screen cleared in it.
 void RestoreScreen() {

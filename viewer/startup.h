@@ -1,6 +1,6 @@
 // The program's entry and the viewer's start-up and end: module
-// initialisations in their fixed order, the screen set-up, the colour
-// schemes, the command-line colour number and the screen's return to DOS.
+// initialisations in their fixed order, the screen set-up, the choice of the
+// colour scheme by the command line and the screen's return to DOS.
 #pragma once
 
 #include <cstdint>
@@ -23,9 +23,6 @@ void InitTextScreen();
 uint8_t BiosScreenRows();
 void DetectDisplayKind();
 void ApplyStartupColours();
-void SetColourScheme(uint8_t scheme);
-void SetPromptAttr();
-void UseNormalAttr();
 void RestoreScreen();
 
 }  // namespace viewer

@@ -14,7 +14,7 @@
 #include "screen/line_editor.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
-#include "viewer/startup.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
