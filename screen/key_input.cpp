@@ -8,12 +8,11 @@
 #include "pc/key_codes.h"
 #include "pc/machine.h"
 #include "pc/video_probes.h"
-#include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
 
 namespace screen {
 
-KeyInputState keyInput = {false, false, true};
+KeyInputState keyInput = {false, false};
 
 namespace {
 
@@ -32,7 +31,6 @@ void SetSnowCheckFromAdapter() {
 
 void KeyInputUnitInit() {
   keyInput.extendedKey = false;
-  keyInput.insertMode = true;
   keyInput.monoFlag = DetectMonoDisplay();
   SetSnowCheckFromAdapter();
 }
@@ -56,16 +54,6 @@ bool PlainEscWaiting() {
   if (!pc::ConsoleKeyAvailable()) return false;
   const uint8_t key = GetKey();
   return !keyInput.extendedKey && key == pc::key::kEsc;
-}
-
-void WriteAt(uint8_t x, uint8_t y, const LenString& s) {
-  pc::ConsoleSetCursor(x, y);
-  pc::ConsoleWrite(s.text, s.length);
-}
-
-void SetNormalCursor() {
-  const CursorShape shape = NormalCursorShape(keyInput.monoFlag);
-  SetCursorShape(shape.startLine, shape.endLine);
 }
 
 }  // namespace screen

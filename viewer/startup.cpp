@@ -13,6 +13,7 @@
 #include "pc/process.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
+#include "screen/line_editor.h"
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
 #include "viewer/bars.h"
@@ -54,6 +55,7 @@ void ProgramUnitsInit() {
   screen::ScreenUnitInit();
   screen::WindowUnitInit();
   screen::KeyInputUnitInit();
+  screen::EditModeInit();
   ViewerUnitInit();
 }
 
