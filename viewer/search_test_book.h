@@ -29,7 +29,7 @@
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/search.h"
-#include "viewer/startup.h"
+#include "viewer/startup_test_support.h"
 #include "viewer/status_prompts.h"
 #include "viewer/viewer_state.h"
 

@@ -28,12 +28,18 @@
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
 #include "viewer/send_to_file.h"
+#include "viewer/startup_test_support.h"  // the start's steps, declared for the tests
 #include "viewer/status_prompts.h"
 #include "viewer/text_file.h"
 #include "viewer/viewer_state.h"
 #include "viewer/whole_numbers.h"
 
 namespace viewer {
+
+namespace {
+void RunViewer();
+void ApplyStartupColours();
+}  // namespace
 
 void ProgramMain() {
   ProgramUnitsInit();
@@ -59,11 +65,16 @@ void ProgramUnitsInit() {
   ViewerUnitInit();
 }
 
+namespace {
+
+// ViewerSetup, MainLoop, RestoreScreen.
 void RunViewer() {
   ViewerSetup();
   MainLoop();
   RestoreScreen();
 }
+
+}  // namespace
 
 // Every viewer module back to its program-start state, so that the program
 // and each test begin clean.
@@ -154,6 +165,8 @@ void DetectDisplayKind() {
   screen::BrightBackgroundOn(view.DisplayKind);
 }
 
+namespace {
+
 // The book's scheme on a colour display, scheme 0 otherwise; a single
 // command-line number 0 to 18 overrides both, any other single argument
 // ends the program with the list of valid numbers.
@@ -171,6 +184,8 @@ void ApplyStartupColours() {
   pc::ConsoleWrite("\r\n");
   pc::ExitProgram(0);
 }
+
+}  // namespace
 
 // Blinking back on, the cursor shown, the console's attribute of the start,
 // and the screen cleared in it.
