@@ -20,7 +20,7 @@
 
 namespace viewer {
 
-SectionMenuModuleState sectionMenu;
+PreparedNamesState sectionMenu;
 
 namespace {
 

@@ -6,10 +6,12 @@
 
 namespace viewer {
 
-struct SectionMenuModuleState {
+// What the menu keeps for the whole run: the common width of the prepared
+// section names (each opening has a SectionMenuState of its own).
+struct PreparedNamesState {
   uint8_t sectionNameWidth;
 };
-extern SectionMenuModuleState sectionMenu;
+extern PreparedNamesState sectionMenu;
 
 void SectionMenuInit();
 // The book's menuEntryCount, taken as at most the 56 slots of the section
