@@ -21,10 +21,6 @@ constexpr uint8_t kFileAttributes =
     pc::dos::kAttrReadOnly | pc::dos::kAttrHidden | pc::dos::kAttrSystem | pc::dos::kAttrArchive;
 constexpr int kPathLimit = 79;
 
-bool IsSeparator(uint8_t c) {
-  return c == '\\' || c == '/';
-}
-
 uint8_t DriveLetter(uint8_t drive) {
   return static_cast<uint8_t>('A' + drive);
 }
@@ -63,7 +59,7 @@ LenString GetEnv(const LenString& name) {
   return LenString{};
 }
 
-uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry) {
+uint16_t FindFirstEntry(const LenString& name, uint8_t attributes, FoundEntry* entry) {
   *entry = FoundEntry{};
   pc::dos::SetDta(LauncherRecord(kFoundEntryRecord));
   const uint16_t error = pc::dos::FindFirst(ToStd(name), attributes);
@@ -80,7 +76,8 @@ uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry)
 LenString SearchFile(const LenString& name, const LenString& directories) {
   FoundEntry entry;
   auto isFile = [&entry](const LenString& candidate) {
-    return candidate.length <= kPathLimit && FindEntry(candidate, kFileAttributes, &entry) == 0 &&
+    return candidate.length <= kPathLimit &&
+           FindFirstEntry(candidate, kFileAttributes, &entry) == 0 &&
            (entry.attributes & (pc::dos::kAttrDirectory | pc::dos::kAttrVolumeLabel)) == 0;
   };
   if (isFile(name)) return name;
@@ -91,7 +88,8 @@ LenString SearchFile(const LenString& name, const LenString& directories) {
     LenString candidate = SubStr(directories, start, end - start);
     if (!candidate.Empty()) {
       const uint8_t last = candidate.At(candidate.length);
-      if (!IsSeparator(last) && last != ':') Append(candidate, static_cast<uint8_t>('\\'));
+      if (!pc::dos::IsPathSeparator(static_cast<char>(last)) && last != ':')
+        Append(candidate, static_cast<uint8_t>('\\'));
       Append(candidate, name);
       if (isFile(candidate)) return candidate;
     }
@@ -112,7 +110,7 @@ LenString ExpandName(const LenString& name) {
   auto addParts = [&parts](const std::string& text) {
     std::string part;
     for (size_t i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && !IsSeparator(static_cast<uint8_t>(text[i]))) {
+      if (i < text.size() && !pc::dos::IsPathSeparator(text[i])) {
         part += UpperChar(text[i]);
         continue;
       }
@@ -125,7 +123,7 @@ LenString ExpandName(const LenString& name) {
     }
   };
   const std::string rest = ToStd(SubStr(name, first, LenString::kMax));
-  if (rest.empty() || !IsSeparator(static_cast<uint8_t>(rest[0]))) {
+  if (rest.empty() || !pc::dos::IsPathSeparator(rest[0])) {
     std::string current;
     pc::dos::GetCurrentDirectory(static_cast<uint8_t>(drive + 1), &current);
     addParts(current);

@@ -43,7 +43,7 @@ void NothingHeld() {}
 // finds stays the program path as it was passed.
 void FindProgram(const LenString& name) {
   FoundEntry entry;
-  if (FindEntry(name, kEveryAttribute, &entry) == 0) return;
+  if (FindFirstEntry(name, kEveryAttribute, &entry) == 0) return;
   const LenString path = GetEnv(MakeLen("path"));
   LenString found = SearchFile(name, path);
   if (found.Empty() && Find(MakeLen("."), name) == 0) {
@@ -72,7 +72,7 @@ LenString SwapFilePath(const LenString& root) {
   for (;;) {
     const LenString full = Concat(root, launch.swapFileName);
     FoundEntry entry;
-    if (FindEntry(full, kEveryAttribute, &entry) != 0) return full;
+    if (FindFirstEntry(full, kEveryAttribute, &entry) != 0) return full;
     if (SwapFileIsStale(entry.time) && pc::dos::Erase(ToStd(full)) == 0) return full;
     const uint8_t digit = launch.swapFileName.At(kSwapDigit);
     if (digit >= kLastDigit) return LenString{};

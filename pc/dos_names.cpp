@@ -24,10 +24,6 @@ constexpr DeviceName kDeviceNames[] = {
     {"LPT1", DeviceKind::kPrn}, {"NUL", DeviceKind::kNul}, {"EMMXXXX0", DeviceKind::kEmm},
 };
 
-bool IsSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 std::string Joined(const std::string& directory, const std::string& name) {
   if (!directory.empty() && directory.back() == '/') return directory + name;
   return directory + "/" + name;
@@ -35,7 +31,7 @@ std::string Joined(const std::string& directory, const std::string& name) {
 
 // The entry of a host directory that a DOS name part means: the same
 // spelling when there is one, else the first that differs only in case.
-bool FindEntry(const std::string& directory, const std::string& part, std::string* found) {
+bool FindHostEntry(const std::string& directory, const std::string& part, std::string* found) {
   if (host::StatPath(Joined(directory, part)).kind != host::PathKind::kMissing) {
     *found = part;
     return true;
@@ -163,7 +159,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = start;
-      while (end < text.size() && !IsSeparator(text[end])) ++end;
+      while (end < text.size() && !dos::IsPathSeparator(text[end])) ++end;
       std::string part(text.substr(start, end - start));
       if (part == "..") {
         if (parts.empty()) return false;
@@ -175,7 +171,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
     }
     return true;
   };
-  if (name.empty() || !IsSeparator(name[0])) {
+  if (name.empty() || !dos::IsPathSeparator(name[0])) {
     if (!addParts(d.currentDirectory)) return dos::kPathNotFound;
   }
   if (!addParts(name)) return dos::kPathNotFound;
@@ -196,7 +192,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
       out->device = DeviceOf(parts[i]);
       if (out->device != DeviceKind::kNone) return 0;
       std::string found;
-      if (!HasWildcard(parts[i]) && FindEntry(host, parts[i], &found)) {
+      if (!HasWildcard(parts[i]) && FindHostEntry(host, parts[i], &found)) {
         out->lastPartFound = true;
         host = Joined(host, found);
       } else {
@@ -205,7 +201,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
       break;
     }
     std::string found;
-    if (!FindEntry(host, parts[i], &found)) return dos::kPathNotFound;
+    if (!FindHostEntry(host, parts[i], &found)) return dos::kPathNotFound;
     host = Joined(host, found);
     if (host::StatPath(host).kind != host::PathKind::kDirectory) return dos::kPathNotFound;
   }
