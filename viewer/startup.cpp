@@ -158,9 +158,10 @@ uint8_t BiosScreenRows() {
 
 void DetectDisplayKind() {
   if (!screen::IsColourDisplay()) {
-    view.DisplayKind = 1;
+    view.DisplayKind = screen::DisplayKind::kNoColour;
   } else {
-    view.DisplayKind = screen::IsEgaOrVga() ? 3 : 2;
+    view.DisplayKind = screen::IsEgaOrVga() ? screen::DisplayKind::kEgaOrVga
+                                            : screen::DisplayKind::kColourWithoutEgaVga;
   }
   screen::BrightBackgroundOn(view.DisplayKind);
 }

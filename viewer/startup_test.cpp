@@ -49,7 +49,7 @@ TEST_F(StartupTest, InitTextScreenHidesTheCursorAndTurnsBlinkingOff) {
   Boot(book, pc::Adapter::kVgaColour, 50);
   InitTextScreen();
   EXPECT_EQ(view.screenRows, 50);
-  EXPECT_EQ(view.DisplayKind, 3);
+  EXPECT_EQ(view.DisplayKind, screen::DisplayKind::kEgaOrVga);
   const pc::ScreenView screenView = pc::ViewScreen();
   EXPECT_FALSE(screenView.blinkEnabled);
   EXPECT_FALSE(screenView.cursorVisible);
@@ -58,17 +58,19 @@ TEST_F(StartupTest, InitTextScreenHidesTheCursorAndTurnsBlinkingOff) {
 TEST_F(StartupTest, DisplayKindByAdapter) {
   struct Case {
     pc::Adapter adapter;
-    uint8_t kind;
+    screen::DisplayKind kind;
   };
-  for (const Case c : {Case{pc::Adapter::kMda, 1}, Case{pc::Adapter::kCga, 2},
-                       Case{pc::Adapter::kEgaColour, 3}, Case{pc::Adapter::kEgaMono, 1},
-                       Case{pc::Adapter::kVgaColour, 3}, Case{pc::Adapter::kVgaMono, 1}}) {
+  using enum screen::DisplayKind;
+  for (const Case c :
+       {Case{pc::Adapter::kMda, kNoColour}, Case{pc::Adapter::kCga, kColourWithoutEgaVga},
+        Case{pc::Adapter::kEgaColour, kEgaOrVga}, Case{pc::Adapter::kEgaMono, kNoColour},
+        Case{pc::Adapter::kVgaColour, kEgaOrVga}, Case{pc::Adapter::kVgaMono, kNoColour}}) {
     TestBook book;
     book.Lines(2);
     Boot(book, c.adapter);
     DetectDisplayKind();
     EXPECT_EQ(view.DisplayKind, c.kind) << static_cast<int>(c.adapter);
-    EXPECT_EQ(view.DisplayKind == 1, !screen::IsColourDisplay());
+    EXPECT_EQ(view.DisplayKind == kNoColour, !screen::IsColourDisplay());
   }
 }
 
