@@ -116,8 +116,4 @@ void DosReleaseHostFiles();
 uint16_t ActiveVideoSegment();
 int ActiveRows();
 
-// The console's break check: at a key read or a console write with the
-// Ctrl-Break flag set, "^C" and a line end, then ExitProgram(255).
-void ConsoleCheckBreak();
-
 }  // namespace pc

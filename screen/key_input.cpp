@@ -24,7 +24,7 @@ bool DetectMonoDisplay() {
 // The three EGA/VGA probes, every one of them made; the console waits for
 // the retrace only on a colour display whose BIOS answers none of them (a CGA).
 void SetSnowCheckFromAdapter() {
-  pc::ConsoleSetRetraceWait(pc::NeedsRetraceWait(keyInput.monoFlag, pc::AnyEgaVgaProbeAnswers()));
+  pc::console::SetRetraceWait(pc::NeedsRetraceWait(keyInput.monoFlag, pc::AnyEgaVgaProbeAnswers()));
 }
 
 }  // namespace
@@ -39,19 +39,19 @@ uint8_t GetKey() {
   for (;;) {
     pc::Registers r;
     pc::Interrupt(0x28, r);  // DOS idle: background work while we wait
-    if (pc::ConsoleKeyAvailable()) break;
+    if (pc::console::KeyAvailable()) break;
   }
-  const uint8_t ch = pc::ConsoleReadKey();
+  const uint8_t ch = pc::console::ReadKey();
   if (ch != 0) {
     keyInput.extendedKey = false;
     return ch;
   }
   keyInput.extendedKey = true;
-  return pc::ConsoleReadKey();
+  return pc::console::ReadKey();
 }
 
 bool PlainEscWaiting() {
-  if (!pc::ConsoleKeyAvailable()) return false;
+  if (!pc::console::KeyAvailable()) return false;
   const uint8_t key = GetKey();
   return !keyInput.extendedKey && key == pc::key::kEsc;
 }

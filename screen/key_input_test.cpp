@@ -71,8 +71,8 @@ TEST_F(KeyInputTest, PlainEscWaitingTakesOnlyAWaitingKey) {
     for (uint16_t word : c.waiting) ASSERT_TRUE(pc::PushKey(word));
     EXPECT_EQ(PlainEscWaiting(), c.esc);
     std::size_t left = 0;
-    while (pc::ConsoleKeyAvailable()) {
-      pc::ConsoleReadKey();
+    while (pc::console::KeyAvailable()) {
+      pc::console::ReadKey();
       ++left;
     }
     EXPECT_EQ(left, c.left);
@@ -94,11 +94,11 @@ TEST_F(KeyInputTest, InitialisationPerAdapter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter));
     Boot(c.adapter);
-    pc::ConsoleSetRetraceWait(!c.consoleRetraceWait);
+    pc::console::SetRetraceWait(!c.consoleRetraceWait);
     keyInput.extendedKey = true;
     KeyInputUnitInit();
     EXPECT_EQ(keyInput.monoFlag, c.mono);
-    EXPECT_EQ(pc::ConsoleRetraceWait(), c.consoleRetraceWait);
+    EXPECT_EQ(pc::console::RetraceWait(), c.consoleRetraceWait);
     EXPECT_FALSE(keyInput.extendedKey);
   }
 }

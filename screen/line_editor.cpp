@@ -25,11 +25,11 @@ bool IsEditableChar(uint8_t ch) {
 }
 
 void WriteText(const LenString& s) {
-  pc::ConsoleWrite(s.text, s.length);
+  pc::console::Write(s.text, s.length);
 }
 
 void WriteBlanks(int count) {
-  for (int i = 0; i < count; ++i) pc::ConsoleWriteChar(kBlank);
+  for (int i = 0; i < count; ++i) pc::console::WriteChar(kBlank);
 }
 
 void MoveToColumn(int column, uint8_t row) {
@@ -55,7 +55,7 @@ void EditOverwriteChar(LineEditState& edit) {
   } else {
     return;
   }
-  pc::ConsoleWriteChar(edit.key);
+  pc::console::WriteChar(edit.key);
   if (edit.editPos == edit.maxLen) {
     CursorLeft();
   } else {
@@ -211,19 +211,19 @@ void EditDeleteChar(LineEditState& edit) {
   const uint8_t column = CursorColumn();
   const uint8_t row = CursorRow();
   WriteAt(edit.x, edit.y, text);
-  pc::ConsoleWriteChar(kBlank);  // clears the cell that the text has left
+  pc::console::WriteChar(kBlank);  // clears the cell that the text has left
   MoveCursor(column, row);
 }
 
 void PromptLine(uint8_t x, uint8_t y, uint8_t width, const LenString& prompt, LenString& answer,
                 uint8_t& exitKey) {
-  const uint8_t savedAttr = pc::ConsoleAttribute();
-  pc::ConsoleSetForeground(15);
+  const uint8_t savedAttr = pc::console::Attribute();
+  pc::console::SetForeground(15);
   WriteAt(x, y, prompt);
-  pc::ConsoleSetAttribute(keyInput.monoFlag ? 0x70 : 0x1F);
+  pc::console::SetAttribute(keyInput.monoFlag ? 0x70 : 0x1F);
   WriteBlanks(width);
   answer = LineEdit(static_cast<uint8_t>(x + prompt.length), y, width, answer, exitKey);
-  pc::ConsoleSetAttribute(savedAttr);
+  pc::console::SetAttribute(savedAttr);
   WriteAt(x, y, prompt);
   WriteText(answer);
   WriteBlanks(width - answer.length);

@@ -207,7 +207,7 @@ TEST_F(LineEditorTest, WhatEachStepRedraws) {
 }
 
 TEST_F(LineEditorTest, TheFieldIsWrittenInTheConsoleAttribute) {
-  pc::ConsoleSetAttribute(0x4E);
+  pc::console::SetAttribute(0x4E);
   Edit("ab", Typed("xy\r"), 4);
   for (int x = kFieldX; x < kFieldX + 4; ++x) EXPECT_EQ(At(x, kFieldY).attr, 0x4E) << x;
   EXPECT_NE(At(kFieldX + 4, kFieldY).attr, 0x4E);
@@ -308,14 +308,14 @@ TEST_F(LineEditorTest, SetNormalCursorByMonoFlag) {
 }
 
 TEST_F(LineEditorTest, WriteAtWritesInTheConsoleAttributeAndLeavesTheCursorBehind) {
-  pc::ConsoleSetAttribute(0x4E);
+  pc::console::SetAttribute(0x4E);
   WriteAt(5, 3, L("hello"));
   EXPECT_EQ(Text(5, 9, 3), "hello");
   for (int x = 5; x <= 9; ++x) EXPECT_EQ(At(x, 3).attr, 0x4E);
   EXPECT_EQ(CursorColumn(), 10);
   EXPECT_EQ(CursorRow(), 3);
   // Within a smaller console window the place counts from the window.
-  pc::ConsoleSetWindow(21, 11, 60, 15);
+  pc::console::SetWindow(21, 11, 60, 15);
   WriteAt(2, 2, L("ab"));
   EXPECT_EQ(Text(22, 23, 12), "ab");
 }
@@ -365,7 +365,7 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.name);
     Boot(c.adapter);
-    pc::ConsoleSetAttribute(c.attr);
+    pc::console::SetAttribute(c.attr);
     LenString answer = L("old");
     uint8_t exitKey = 0;
     Script(Typed("ne") + std::vector<uint16_t>{key::kEnter});
@@ -385,12 +385,12 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
     // Afterwards: prompt and answer in the entry attribute, the field's rest cleared in it.
     EXPECT_EQ(Text(3, 16, 25), "File: ne      ");
     for (int x = 3; x <= 16; ++x) EXPECT_EQ(At(x, 25).attr, c.attr) << x;
-    EXPECT_EQ(pc::ConsoleAttribute(), c.attr);
+    EXPECT_EQ(pc::console::Attribute(), c.attr);
   }
 }
 
 TEST_F(LineEditorTest, PromptLineEscKeepsTheDefault) {
-  pc::ConsoleSetAttribute(0x07);
+  pc::console::SetAttribute(0x07);
   LenString answer = L("report.txt");
   uint8_t exitKey = 0;
   Script(Typed("zz") + std::vector<uint16_t>{key::kEsc});

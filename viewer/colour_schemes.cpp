@@ -58,7 +58,7 @@ void SetPromptAttr() {
 }
 
 void UseNormalAttr() {
-  pc::ConsoleSetAttribute(view.normalAttr);
+  pc::console::SetAttribute(view.normalAttr);
 }
 
 }  // namespace viewer

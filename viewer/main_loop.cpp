@@ -206,7 +206,7 @@ void MainLoop() {
 // goes back to the page.
 void QuitQuestion() {
   screen::MoveCursor(1, view.screenRows);
-  pc::ConsoleSetAttribute(0x07);
+  pc::console::SetAttribute(0x07);
   WriteAtCursor(MakeLen("  Quit? (Y/N) Y  "));
   screen::MoveCursor(static_cast<uint8_t>(screen::CursorColumn() - 3), screen::CursorRow());
   screen::ShowCursor();
@@ -227,14 +227,14 @@ void QuitQuestion() {
 // insert (down) or delete (up); the row that opens is blank in normalAttr.
 void ScrollTextArea(bool down) {
   UseNormalAttr();
-  pc::ConsoleSetWindow(1, 2, 80, static_cast<uint8_t>(view.screenRows - 1));
-  pc::ConsoleSetCursor(1, 1);
+  pc::console::SetWindow(1, 2, 80, static_cast<uint8_t>(view.screenRows - 1));
+  pc::console::SetCursor(1, 1);
   if (down) {
-    pc::ConsoleInsertLine();
+    pc::console::InsertLine();
   } else {
-    pc::ConsoleDeleteLine();
+    pc::console::DeleteLine();
   }
-  pc::ConsoleSetWindow(1, 1, 80, view.screenRows);
+  pc::console::SetWindow(1, 1, 80, view.screenRows);
 }
 
 void ScrollLeftBy8() {

@@ -64,7 +64,7 @@ uint16_t CurrentSectionLastLine() {
 }
 
 void AskOutputRange() {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   screen::WriteStrAttr(1, view.screenRows, view.promptAttr, screen::FillString(' ', 80));
   WriteAtCursor(MakeLen(" <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S "));

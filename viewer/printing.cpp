@@ -119,7 +119,7 @@ LenString PageLengthText(int16_t length) {
 
 // The printer question; 'H', 'E', Enter or Esc.
 uint8_t AskPrinterType() {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   WriteAtCursor(
       MakeLen(" <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E "));
@@ -186,12 +186,12 @@ bool IsFirstSectionMark(uint16_t n) {
 
 // A waiting key is read; true when its value is 27, whatever kind of key.
 bool EscValueWaiting() {
-  if (!pc::ConsoleKeyAvailable()) return false;
+  if (!pc::console::KeyAvailable()) return false;
   return screen::GetKey() == kEsc;
 }
 
 void PrinterNotReady() {
-  pc::ConsoleWriteChar(kBell);
+  pc::console::WriteChar(kBell);
   ShowMessageWaitEsc(MakeLen("Printer not ready"));
   DrawBars();
 }

@@ -290,9 +290,9 @@ TEST_F(PrintingTest, TheReadyBitsOfTheStatus) {
 TEST_F(PrintingTest, APrinterThatIsNotReady) {
   Load(NumberedLines(3));
   pc::hooks::Printer().status = 0x08;
-  const unsigned bells = pc::ConsoleBellCount();
+  const unsigned bells = pc::console::BellCount();
   Print({Key('E'), kEnterKey, kEscKey});
-  EXPECT_EQ(pc::ConsoleBellCount(), bells + 1);
+  EXPECT_EQ(pc::console::BellCount(), bells + 1);
   EXPECT_FALSE(fs::exists(Path("lpt1.out")));
   ASSERT_EQ(frontEnd_.result.snapshots.size(), 3u);
   for (const Snapshot& s : frontEnd_.result.snapshots)
@@ -306,7 +306,7 @@ TEST_F(PrintingTest, APrinterThatIsNotReady) {
   frontEnd_.result.snapshots.clear();
   Print(Keys() + std::vector<uint16_t>{kEnterKey, kEscKey});
   EXPECT_EQ(Printed(), DotMatrixLength(66) + Header(1) + "Lin");
-  EXPECT_EQ(pc::ConsoleBellCount(), bells + 2);
+  EXPECT_EQ(pc::console::BellCount(), bells + 2);
   EXPECT_EQ(RowsShown("  Printer not ready.  Press Esc.  ").size(), 2u);
   EXPECT_EQ(Row(view.screenRows).substr(0, 4), " L: ");
 }

@@ -193,7 +193,8 @@ void RunListedProgram(LenString& text) {
   }
   // A program that left fewer rows: the 8x8 font back for 43 or 50 rows.
   if (view.screenRows < rowsBefore && (rowsBefore == 43 || rowsBefore == 50)) {
-    pc::ConsoleTextMode(static_cast<uint16_t>((pc::ConsoleCurrentMode() & 0xFF) | pc::kFont8x8));
+    pc::console::TextMode(
+        static_cast<uint16_t>((pc::console::CurrentMode() & 0xFF) | pc::kFont8x8));
     view.screenRows = BiosScreenRows();
     DetectDisplayKind();
     screen::HideCursor();

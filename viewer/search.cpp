@@ -34,7 +34,7 @@ constexpr unsigned kFailedDelayMs = 1500;
 
 // The global/local question; false when it was left with Esc.
 bool AskGlobalOrLocal() {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   WriteAtCursor(MakeLen(" <G>lobal or <L>ocal search? "));
   WriteAtCursor(MakeLen(search.searchGlobal ? "G " : "L "));
@@ -158,7 +158,7 @@ void SearchBook() {
   if (pos == 0) {
     ClearBottomRow();
     ShowSearchFailed();
-    pc::ConsoleDelay(kFailedDelayMs);
+    pc::console::Delay(kFailedDelayMs);
     ClearRunLineFlags();
     DrawBars();
     return;

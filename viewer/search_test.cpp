@@ -484,7 +484,7 @@ TEST_F(SearchTest, OtherKeysDuringTheScanAreDropped) {
   NewSearch("target", kEnterKey, {{Key('x'), true}, {kF1Key, true}});
   EXPECT_TRUE(ScriptUsedUp());
   EXPECT_EQ(search.nextSearchLine, 301);
-  EXPECT_FALSE(pc::ConsoleKeyAvailable());
+  EXPECT_FALSE(pc::console::KeyAvailable());
 }
 
 struct FailCase {

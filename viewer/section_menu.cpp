@@ -293,7 +293,7 @@ void RunMenuPickList(SectionMenuState& menu) {
   }
   view.selectedSection = selected;
   DrawMenuItemSelected(menu);
-  pc::ConsoleSetAttribute(attr);
+  pc::console::SetAttribute(attr);
   CentreOnRow(1, 80, view.screenRows, attr,
               MakeLen(" Select with arrow keys, Enter to accept, Esc to cancel, Q to quit "));
 

@@ -352,7 +352,7 @@ TEST_F(SectionMenuTest, FrameHeaderAndStatusText) {
   EXPECT_EQ(Text(40, 42, 13), "One");
   EXPECT_EQ(Text(7, 73, 50), " Select with arrow keys, Enter to accept, Esc to cancel, Q to quit ");
   EXPECT_EQ(At(7, 50).attr, 0x1F);
-  EXPECT_EQ(pc::ConsoleAttribute(), 0x1F);
+  EXPECT_EQ(pc::console::Attribute(), 0x1F);
 }
 
 TEST_F(SectionMenuTest, NoBannerLinesLeaveTheFrameOnRow1) {

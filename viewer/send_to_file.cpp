@@ -58,7 +58,7 @@ bool OverwriteAnswered() {
   screen::ShowCursor();
   screen::MoveCursor(1, view.screenRows);
   DrawBars();
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   WriteAtCursor(MakeLen(" File already exists, Overwrite? (Y/N) Y "));
   const uint8_t key = AwaitAnswerKey(
       "\r\x1b"

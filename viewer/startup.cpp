@@ -93,7 +93,7 @@ void ViewerUnitInit() {
 }
 
 void ViewerSetup() {
-  view.savedAttr = pc::ConsoleAttribute();
+  view.savedAttr = pc::console::Attribute();
   InitTextScreen();
   search.searchGlobal = true;
   AttachBookBlocks();
@@ -134,7 +134,7 @@ void AttachBookBlocks() {
 // Text mode, the row count from the BIOS, the display kind with blinking
 // off, and the cursor hidden.
 void InitTextScreen() {
-  if (screen::GetVideoMode() > 7) pc::ConsoleTextMode(3);
+  if (screen::GetVideoMode() > 7) pc::console::TextMode(3);
   view.screenRows = BiosScreenRows();
   DetectDisplayKind();
   screen::HideCursor();
@@ -180,9 +180,9 @@ void ApplyStartupColours() {
     return;
   }
   RestoreScreen();
-  pc::ConsoleWrite("\r\nValid colours 0..");
-  pc::ConsoleWrite(std::to_string(kLastColourScheme));
-  pc::ConsoleWrite("\r\n");
+  pc::console::Write("\r\nValid colours 0..");
+  pc::console::Write(std::to_string(kLastColourScheme));
+  pc::console::Write("\r\n");
   pc::ExitProgram(0);
 }
 
@@ -193,8 +193,8 @@ void ApplyStartupColours() {
 void RestoreScreen() {
   screen::BrightBackgroundOff(view.DisplayKind);
   screen::ShowCursor();
-  pc::ConsoleSetAttribute(view.savedAttr);
-  pc::ConsoleClear();
+  pc::console::SetAttribute(view.savedAttr);
+  pc::console::Clear();
 }
 
 }  // namespace viewer

@@ -114,7 +114,7 @@ TEST_F(StartupTest, SetupFillsTheStateAndShowsThePage) {
   book.Title("A Book").Lines(30);
   book.D().colourSchemeNumber = 12;
   Boot(book);
-  pc::ConsoleSetAttribute(0x1E);
+  pc::console::SetAttribute(0x1E);
   StartAndType({});
   EXPECT_EQ(view.savedAttr, 0x1E);
   EXPECT_EQ(view.totalLines, 30);
@@ -124,7 +124,7 @@ TEST_F(StartupTest, SetupFillsTheStateAndShowsThePage) {
   EXPECT_EQ(view.barAttr, 0x30);
   EXPECT_EQ(view.matchAttr, 0x30);
   EXPECT_EQ(view.promptAttr, 0x1F);
-  EXPECT_EQ(pc::ConsoleAttribute(), 0x1F);  // normalAttr for the console
+  EXPECT_EQ(pc::console::Attribute(), 0x1F);  // normalAttr for the console
   EXPECT_EQ(Text(1, 6, 1), "A Book");
   EXPECT_EQ(TopText(), "Line 1      ");
   EXPECT_EQ(Text(1, 7, 24), "Line 23");
@@ -160,16 +160,16 @@ TEST_F(StartupTest, RestoreScreenGivesTheConsoleBack) {
   TestBook book;
   book.Lines(30);
   Boot(book);
-  pc::ConsoleSetAttribute(0x1E);
+  pc::console::SetAttribute(0x1E);
   StartAndType(Typed("q"));
   EXPECT_FALSE(ended_);  // MainLoop returned; the entry routine would end the process
   const pc::ScreenView screenView = pc::ViewScreen();
   EXPECT_TRUE(screenView.blinkEnabled);
   EXPECT_TRUE(screenView.cursorVisible);
-  EXPECT_EQ(pc::ConsoleAttribute(), 0x1E);
+  EXPECT_EQ(pc::console::Attribute(), 0x1E);
   EXPECT_EQ(At(40, 12), (Cell{' ', 0x1E}));
-  EXPECT_EQ(pc::ConsoleCursorColumn(), 1);
-  EXPECT_EQ(pc::ConsoleCursorRow(), 1);
+  EXPECT_EQ(pc::console::CursorColumn(), 1);
+  EXPECT_EQ(pc::console::CursorRow(), 1);
 }
 
 TEST_F(StartupTest, ProgramMainEndsWithExitCodeZero) {

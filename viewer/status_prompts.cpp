@@ -45,7 +45,7 @@ void ShowMessageWaitEsc(const LenString& message) {
 }
 
 LenString InputLine(const LenString& prompt, const LenString& def) {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   LenString promptText = MakeLen(" ");
   Append(promptText, prompt);
   LenString answer = def;
@@ -59,7 +59,7 @@ LenString InputLine(const LenString& prompt, const LenString& def) {
 }
 
 void AskYesNo(const LenString& question, bool& answer) {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   LenString text = MakeLen(" ");
   Append(text, question);
