@@ -8,17 +8,17 @@
 namespace viewer {
 
 enum class LoopCommand : uint8_t {
-  kNone,      // a key the loop leaves alone
-  kLineUp,    // the window one line up
-  kLineDown,  // ScrollDownOneLine
-  kColumnLeft,
-  kColumnRight,  // the page one column sideways
-  kLeftBy8,
-  kRightBy8,  // ScrollLeftBy8, ScrollRightBy8
-  kPageUp,
-  kPageDown,  // by the text rows less one
-  kBookStart,
-  kBookEnd,      // the first line at the top, the last at the bottom
+  kNone,         // a key the loop leaves alone
+  kLineUp,       // the window one line up
+  kLineDown,     // ScrollDownOneLine
+  kColumnLeft,   // the page one column to the left
+  kColumnRight,  // the page one column to the right
+  kLeftBy8,      // ScrollLeftBy8
+  kRightBy8,     // ScrollRightBy8
+  kPageUp,       // the window up by the text rows less one
+  kPageDown,     // the window down by the text rows less one
+  kBookStart,    // the book's first line at the top
+  kBookEnd,      // the book's last line on the last text row
   kNextColours,  // the next colour scheme, on a colour display
   kInfo,         // the info window
   kFind,         // a new search

@@ -82,8 +82,7 @@ TEST(MainLoopKeys, EveryKeyAsTyped) {
       const auto it = answered.find({extended, code});
       const LoopCommand expected = it == answered.end() ? kNone : it->second->command;
       const LoopCommand got = LoopCommandOf(UpperChar(static_cast<uint8_t>(code)), extended);
-      EXPECT_EQ(got, expected) << (extended ? "extended " : "plain ") << std::hex << code
-                               << (it == answered.end() ? "" : " ")
+      EXPECT_EQ(got, expected) << (extended ? "extended " : "plain ") << std::hex << code << " "
                                << (it == answered.end() ? "" : it->second->name);
     }
   }
