@@ -24,7 +24,7 @@
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/search.h"
-#include "viewer/startup.h"
+#include "viewer/startup_test_support.h"
 #include "viewer/viewer_state.h"
 
 namespace {

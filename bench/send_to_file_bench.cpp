@@ -17,7 +17,7 @@
 #include "pc/machine.h"
 #include "pc/process.h"
 #include "viewer/send_to_file.h"
-#include "viewer/startup.h"
+#include "viewer/startup_test_support.h"
 #include "viewer/viewer_state.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/upper_case.h"
 #include "launcher/launcher_memory.h"
 #include "pc/dos.h"
 #include "pc/dos_exec.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr uint8_t kFileAttributes =
     pc::dos::kAttrReadOnly | pc::dos::kAttrHidden | pc::dos::kAttrSystem | pc::dos::kAttrArchive;
 constexpr int kPathLimit = 79;
-
-uint8_t Upper(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c;
-}
-
-bool IsSeparator(uint8_t c) {
-  return c == '\\' || c == '/';
-}
 
 uint8_t DriveLetter(uint8_t drive) {
   return static_cast<uint8_t>('A' + drive);
@@ -40,7 +33,7 @@ bool HasDrive(const LenString& name) {
 
 std::string EnvironmentValue(const LenString& name) {
   LenString wanted;
-  for (int i = 1; i <= name.length; ++i) Append(wanted, Upper(name.At(i)));
+  for (int i = 1; i <= name.length; ++i) Append(wanted, UpperChar(name.At(i)));
   Append(wanted, static_cast<uint8_t>('='));
   const uint16_t psp = pc::dos::GetPsp();
   if (psp == 0) return std::string();
@@ -70,7 +63,7 @@ LenString GetEnv(const LenString& name) {
   return MakeLen(EnvironmentValue(name));
 }
 
-uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry) {
+uint16_t FindFirstEntry(const LenString& name, uint8_t attributes, FoundEntry* entry) {
   *entry = FoundEntry{};
   pc::dos::SetDta(LauncherRecord(kFoundEntryRecord));
   const uint16_t error = pc::dos::FindFirst(ToStd(name), attributes);
@@ -87,7 +80,8 @@ uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry)
 LenString SearchFile(const LenString& name, std::string_view directories) {
   FoundEntry entry;
   auto isFile = [&entry](const LenString& candidate) {
-    return candidate.length <= kPathLimit && FindEntry(candidate, kFileAttributes, &entry) == 0 &&
+    return candidate.length <= kPathLimit &&
+           FindFirstEntry(candidate, kFileAttributes, &entry) == 0 &&
            (entry.attributes & (pc::dos::kAttrDirectory | pc::dos::kAttrVolumeLabel)) == 0;
   };
   if (isFile(name)) return name;
@@ -100,7 +94,8 @@ LenString SearchFile(const LenString& name, std::string_view directories) {
     if (!directory.empty() && directory.size() < static_cast<size_t>(kPathLimit)) {
       LenString candidate = MakeLen(directory);
       const uint8_t last = candidate.At(candidate.length);
-      if (!IsSeparator(last) && last != ':') Append(candidate, static_cast<uint8_t>('\\'));
+      if (!pc::dos::IsPathSeparator(static_cast<char>(last)) && last != ':')
+        Append(candidate, static_cast<uint8_t>('\\'));
       Append(candidate, name);
       if (isFile(candidate)) return candidate;
     }
@@ -113,7 +108,7 @@ LenString ExpandName(const LenString& name) {
   uint8_t drive = pc::dos::CurrentDrive();
   int first = 1;
   if (HasDrive(name)) {
-    const uint8_t letter = Upper(name.At(1));
+    const uint8_t letter = UpperChar(name.At(1));
     if (letter >= 'A' && letter <= 'Z') drive = static_cast<uint8_t>(letter - 'A');
     first = 3;
   }
@@ -121,8 +116,8 @@ LenString ExpandName(const LenString& name) {
   auto addParts = [&parts](const std::string& text) {
     std::string part;
     for (size_t i = 0; i <= text.size(); ++i) {
-      if (i < text.size() && !IsSeparator(static_cast<uint8_t>(text[i]))) {
-        part += static_cast<char>(Upper(static_cast<uint8_t>(text[i])));
+      if (i < text.size() && !pc::dos::IsPathSeparator(text[i])) {
+        part += UpperChar(text[i]);
         continue;
       }
       if (part == "..") {
@@ -134,7 +129,7 @@ LenString ExpandName(const LenString& name) {
     }
   };
   const std::string rest = ToStd(SubStr(name, first, LenString::kMax));
-  if (rest.empty() || !IsSeparator(static_cast<uint8_t>(rest[0]))) {
+  if (rest.empty() || !pc::dos::IsPathSeparator(rest[0])) {
     std::string current;
     pc::dos::GetCurrentDirectory(static_cast<uint8_t>(drive + 1), &current);
     addParts(current);
@@ -162,7 +157,7 @@ LenString CurrentDirectory() {
 
 uint16_t ChangeDirectory(const LenString& name) {
   if (HasDrive(name)) {
-    const uint8_t letter = Upper(name.At(1));
+    const uint8_t letter = UpperChar(name.At(1));
     if (letter < 'A' || letter > 'Z') return pc::dos::kInvalidDrive;
     const uint8_t drive = static_cast<uint8_t>(letter - 'A');
     pc::dos::SelectDrive(drive);

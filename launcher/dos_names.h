@@ -27,7 +27,7 @@ struct FoundEntry {
 
 // DOS find first with the attribute mask; answers the DOS error, 0 when an
 // entry was found.
-uint16_t FindEntry(const LenString& name, uint8_t attributes, FoundEntry* entry);
+uint16_t FindFirstEntry(const LenString& name, uint8_t attributes, FoundEntry* entry);
 
 // The name in its own form (the current directory, or the one the name
 // holds), then behind each directory of the ";"-separated list in order

@@ -46,7 +46,7 @@ void NothingHeld() {}
 // finds stays the program path as it was passed.
 void FindProgram(const LenString& name) {
   FoundEntry entry;
-  if (FindEntry(name, kEveryAttribute, &entry) == 0) return;
+  if (FindFirstEntry(name, kEveryAttribute, &entry) == 0) return;
   const std::string path = EnvironmentValue(MakeLen("path"));
   LenString found = SearchFile(name, path);
   if (found.Empty() && Find(MakeLen("."), name) == 0) {
@@ -75,7 +75,7 @@ LenString SwapFilePath(const LenString& root) {
   for (;;) {
     const LenString full = Concat(root, launch.swapFileName);
     FoundEntry entry;
-    if (FindEntry(full, kEveryAttribute, &entry) != 0) return full;
+    if (FindFirstEntry(full, kEveryAttribute, &entry) != 0) return full;
     if (SwapFileIsStale(entry.time) && pc::dos::Erase(ToStd(full)) == 0) return full;
     const uint8_t digit = launch.swapFileName.At(kSwapDigit);
     if (digit >= kLastDigit) return LenString{};

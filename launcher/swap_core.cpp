@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "base/upper_case.h"
 #include "launcher/resident_block.h"
 #include "pc/ems.h"
 #include "pc/process.h"
@@ -22,10 +23,6 @@ void ClearResidentBlock() {
   ResidentBlock& rb = Resident();
   std::memset(&rb, 0, sizeof rb);
   std::memcpy(rb.emsDeviceName, kEmsDeviceName, sizeof rb.emsDeviceName);
-}
-
-char UpperLetter(uint8_t c) {
-  return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
 
 // EMS pages for the whole image, with a page frame to reach them through.
@@ -50,8 +47,9 @@ bool PrepareFile(const LenString& swapName) {
   if (swapName.length >= kSwapPathChars) return false;
   swapCore.swapFilePath = swapName;
   Append(swapCore.swapFilePath, static_cast<uint8_t>(0));
-  const char letter = swapName.length >= 2 && swapName.At(2) == ':' ? UpperLetter(swapName.At(1))
-                                                                    : CurrentDriveLetter();
+  const char letter = swapName.length >= 2 && swapName.At(2) == ':'
+                          ? static_cast<char>(UpperChar(swapName.At(1)))
+                          : CurrentDriveLetter();
   const uint8_t drive = static_cast<uint8_t>(letter - 'A' + 1);
   swapCore.fileHeld = DriveFreeBytes(drive) > swapCore.imageBytes && CreateSwapFile();
   return swapCore.fileHeld;

@@ -148,9 +148,9 @@ uint16_t ModeFound() {
   return ActiveRows() > 25 ? static_cast<uint16_t>(mode | kFont8x8) : mode;
 }
 
-}  // namespace
-
-void ConsoleCheckBreak() {
+// The break check at a key read or a console write: with the Ctrl-Break
+// flag set, "^C" and a line end, then ExitProgram(255).
+void CheckBreak() {
   if (!C().breakCheck || !M().keyboard.breakPending) return;
   M().keyboard.breakPending = false;
   bda::SetByte(bda::kBreakFlag, bda::Byte(bda::kBreakFlag) & 0x7F);
@@ -159,6 +159,8 @@ void ConsoleCheckBreak() {
   for (uint8_t ch : {'^', 'C', '\r', '\n'}) PutChar(ch);
   ExitProgram(255);
 }
+
+}  // namespace
 
 void ConsoleInit() {
   const uint8_t mode = VideoMode();
@@ -179,7 +181,9 @@ void ConsoleInit() {
   c.bells = 0;
 }
 
-bool ConsoleKeyAvailable() {
+namespace console {
+
+bool KeyAvailable() {
   if (C().pendingScanValid) return true;
   Registers r;
   r.SetAH(0x01);
@@ -187,8 +191,8 @@ bool ConsoleKeyAvailable() {
   return !r.zero;
 }
 
-uint8_t ConsoleReadKey() {
-  ConsoleCheckBreak();
+uint8_t ReadKey() {
+  CheckBreak();
   if (C().pendingScanValid) {
     C().pendingScanValid = false;
     return C().pendingScan;
@@ -196,7 +200,7 @@ uint8_t ConsoleReadKey() {
   Registers r;
   r.SetAH(0x00);
   Interrupt(0x16, r);
-  ConsoleCheckBreak();
+  CheckBreak();
   if (r.AL() == 0) {
     C().pendingScan = r.AH();
     C().pendingScanValid = r.AH() != 0;
@@ -204,36 +208,36 @@ uint8_t ConsoleReadKey() {
   return r.AL();
 }
 
-void ConsoleWrite(std::string_view text) {
-  ConsoleWrite(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+void Write(std::string_view text) {
+  Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void ConsoleWrite(const uint8_t* text, std::size_t count) {
-  ConsoleCheckBreak();
+void Write(const uint8_t* text, std::size_t count) {
+  CheckBreak();
   for (std::size_t i = 0; i < count; ++i) PutChar(text[i]);
 }
 
-void ConsoleWriteChar(uint8_t ch) {
-  ConsoleWrite(&ch, 1);
+void WriteChar(uint8_t ch) {
+  Write(&ch, 1);
 }
 
-void ConsoleSetCursor(uint8_t x, uint8_t y) {
+void SetCursor(uint8_t x, uint8_t y) {
   const int column = C().windowLeft + x - 1;
   const int row = C().windowTop + y - 1;
   if (x < 1 || y < 1 || column > C().windowRight || row > C().windowBottom) return;
   SetCursorAbs(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
 }
 
-uint8_t ConsoleCursorColumn() {
+uint8_t CursorColumn() {
   return static_cast<uint8_t>(CursorColumnAbs() - C().windowLeft + 1);
 }
 
-uint8_t ConsoleCursorRow() {
+uint8_t CursorRow() {
   return static_cast<uint8_t>(CursorRowAbs() - C().windowTop + 1);
 }
 
 // A window that does not fit the screen is refused; a new one puts the cursor home.
-void ConsoleSetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2) {
+void SetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2) {
   if (x1 < 1 || y1 < 1 || x1 > x2 || y1 > y2 || x2 > 80 || y2 > ActiveRows()) return;
   C().windowLeft = static_cast<uint8_t>(x1 - 1);
   C().windowTop = static_cast<uint8_t>(y1 - 1);
@@ -248,35 +252,35 @@ static bool CursorRowInWindow() {
   return CursorRowAbs() >= C().windowTop && CursorRowAbs() <= C().windowBottom;
 }
 
-void ConsoleInsertLine() {
+void InsertLine() {
   if (CursorRowInWindow()) ScrollDown(CursorRowAbs(), C().windowBottom);
 }
 
-void ConsoleDeleteLine() {
+void DeleteLine() {
   if (CursorRowInWindow()) ScrollUp(CursorRowAbs(), C().windowBottom);
 }
 
-void ConsoleClear() {
+void Clear() {
   for (uint8_t y = C().windowTop; y <= C().windowBottom; ++y) BlankRow(y);
   SetCursorAbs(C().windowLeft, C().windowTop);
 }
 
-uint8_t ConsoleAttribute() {
+uint8_t Attribute() {
   return C().attribute;
 }
 
-void ConsoleSetAttribute(uint8_t attr) {
+void SetAttribute(uint8_t attr) {
   C().attribute = attr;
 }
 
-void ConsoleSetForeground(uint8_t colour) {
+void SetForeground(uint8_t colour) {
   C().attribute = static_cast<uint8_t>((C().attribute & 0x70) | (colour & 0x0F));
 }
 
 // Mode 3 or 7 through the BIOS, then the 8x8 font when asked for (where the
 // adapter has one); the start-up attribute, the whole screen as the window
 // and the retrace wait by its rule come back with it.
-void ConsoleTextMode(uint16_t mode) {
+void TextMode(uint16_t mode) {
   Registers r;
   r.ax = static_cast<uint8_t>(mode);
   Interrupt(0x10, r);
@@ -292,25 +296,31 @@ void ConsoleTextMode(uint16_t mode) {
   C().mode = ModeFound();
 }
 
-uint16_t ConsoleCurrentMode() {
+uint16_t CurrentMode() {
   return C().mode;
 }
 
-void ConsoleDelay(unsigned milliseconds) {
+void Delay(unsigned milliseconds) {
   if (M().frontEnd != nullptr) M().frontEnd->Delay(milliseconds);
 }
 
-void ConsoleSetRetraceWait(bool on) {
+void SetRetraceWait(bool on) {
   C().retraceWait = on;
 }
 
-bool ConsoleRetraceWait() {
+bool RetraceWait() {
   return C().retraceWait;
 }
 
-void ConsoleSetBreakCheck(bool on) {
+void SetBreakCheck(bool on) {
   C().breakCheck = on;
 }
+
+unsigned BellCount() {
+  return C().bells;
+}
+
+}  // namespace console
 
 void SetStdOutSink(std::function<void(std::string_view)> sink) {
   C().stdOutSink = std::move(sink);
@@ -320,12 +330,8 @@ void StdOutWrite(std::string_view text) {
   if (C().stdOutSink) {
     C().stdOutSink(text);
   } else {
-    ConsoleWrite(text);
+    console::Write(text);
   }
-}
-
-unsigned ConsoleBellCount() {
-  return C().bells;
 }
 
 }  // namespace pc

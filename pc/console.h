@@ -18,40 +18,45 @@ constexpr uint16_t kFont8x8 = 0x0100;  // added to a text mode: 43 rows on EGA, 
 // window is the whole screen; the break check is on.
 void ConsoleInit();
 
-bool ConsoleKeyAvailable();
-uint8_t ConsoleReadKey();  // an extended key reads as 0, then its scan code
-
-void ConsoleWrite(std::string_view text);  // CR, LF, BS, BEL act; scrolls in the window
-void ConsoleWrite(const uint8_t* text, std::size_t count);
-void ConsoleWriteChar(uint8_t ch);
-
-void ConsoleSetCursor(uint8_t x, uint8_t y);  // window-relative; outside: no move
-uint8_t ConsoleCursorColumn();
-uint8_t ConsoleCursorRow();
-void ConsoleSetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2);  // absolute, 1-based
-void ConsoleInsertLine();
-void ConsoleDeleteLine();
-void ConsoleClear();  // the window, in the text attribute; cursor home
-
-uint8_t ConsoleAttribute();
-void ConsoleSetAttribute(uint8_t attr);
-void ConsoleSetForeground(uint8_t colour);  // keeps the background, clears bit 7
-
-void ConsoleTextMode(uint16_t mode);  // mode 3 or 7, optionally + kFont8x8
-uint16_t ConsoleCurrentMode();        // the mode (with kFont8x8) last set or found
-
-void ConsoleDelay(unsigned milliseconds);
-void ConsoleSetRetraceWait(bool on);
-bool ConsoleRetraceWait();
-void ConsoleSetBreakCheck(bool on);
-
 // DOS handle 1: the host's standard output when redirected, else the console.
 void StdOutWrite(std::string_view text);
 // Where standard output goes: a host sets a sink (the host's redirected
 // standard output, a test's capture); an empty one means the console.
 void SetStdOutSink(std::function<void(std::string_view)> sink);
 
-// How many bells (BEL) the console has sounded since its initialisation.
-unsigned ConsoleBellCount();
-
 }  // namespace pc
+
+// The console's services, as the system's code calls them.
+namespace pc::console {
+
+bool KeyAvailable();
+uint8_t ReadKey();  // an extended key reads as 0, then its scan code
+
+void Write(std::string_view text);  // CR, LF, BS, BEL act; scrolls in the window
+void Write(const uint8_t* text, std::size_t count);
+void WriteChar(uint8_t ch);
+
+void SetCursor(uint8_t x, uint8_t y);  // window-relative; outside: no move
+uint8_t CursorColumn();
+uint8_t CursorRow();
+void SetWindow(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2);  // absolute, 1-based
+void InsertLine();
+void DeleteLine();
+void Clear();  // the window, in the text attribute; cursor home
+
+uint8_t Attribute();
+void SetAttribute(uint8_t attr);
+void SetForeground(uint8_t colour);  // keeps the background, clears bit 7
+
+void TextMode(uint16_t mode);  // mode 3 or 7, optionally + kFont8x8
+uint16_t CurrentMode();        // the mode (with kFont8x8) last set or found
+
+void Delay(unsigned milliseconds);
+void SetRetraceWait(bool on);
+bool RetraceWait();
+void SetBreakCheck(bool on);
+
+// How many bells (BEL) the console has sounded since its initialisation.
+unsigned BellCount();
+
+}  // namespace pc::console

@@ -47,21 +47,21 @@ TEST_F(ConsoleTest, InitTakesTheAttributeUnderTheCursorWithoutBit7) {
   r.dx = 0x0409;
   Interrupt(0x10, r);
   ConsoleInit();
-  EXPECT_EQ(ConsoleAttribute(), 0x1E);
-  EXPECT_EQ(ConsoleCursorColumn(), 10);
-  EXPECT_EQ(ConsoleCursorRow(), 5);
-  EXPECT_EQ(ConsoleCurrentMode(), 3);
+  EXPECT_EQ(console::Attribute(), 0x1E);
+  EXPECT_EQ(console::CursorColumn(), 10);
+  EXPECT_EQ(console::CursorRow(), 5);
+  EXPECT_EQ(console::CurrentMode(), 3);
 }
 
 TEST_F(ConsoleTest, WritesInTheAttributeAndTheControlCharactersAct) {
-  ConsoleSetAttribute(0x1F);
-  ConsoleWrite("abc\bX\r\nline2\a");
+  console::SetAttribute(0x1F);
+  console::Write("abc\bX\r\nline2\a");
   EXPECT_EQ(Row(1, 1, 4), "abX ");
   EXPECT_EQ(Row(2, 1, 5), "line2");
   EXPECT_EQ(AttrAt(1, 1), 0x1F);
-  EXPECT_EQ(ConsoleCursorColumn(), 6);
-  EXPECT_EQ(ConsoleCursorRow(), 2);
-  EXPECT_EQ(ConsoleBellCount(), 1u);
+  EXPECT_EQ(console::CursorColumn(), 6);
+  EXPECT_EQ(console::CursorRow(), 2);
+  EXPECT_EQ(console::BellCount(), 1u);
   // The console cursor is the BIOS cursor.
   EXPECT_EQ(ViewScreen().cursorColumn, 6);
   EXPECT_EQ(ViewScreen().cursorRow, 2);
@@ -73,18 +73,18 @@ TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindowOnly) {
       WriteWord({kColourVideoSegment, static_cast<uint16_t>((y - 1) * 160 + (x - 1) * 2)},
                 0x0700 | '.');
   }
-  ConsoleSetWindow(11, 3, 20, 5);  // 10 columns, 3 rows
-  EXPECT_EQ(ConsoleCursorColumn(), 1);
-  EXPECT_EQ(ConsoleCursorRow(), 1);
-  ConsoleSetAttribute(0x2E);
-  ConsoleClear();
-  ConsoleWrite("0123456789ABCDEFGHIJ");
+  console::SetWindow(11, 3, 20, 5);  // 10 columns, 3 rows
+  EXPECT_EQ(console::CursorColumn(), 1);
+  EXPECT_EQ(console::CursorRow(), 1);
+  console::SetAttribute(0x2E);
+  console::Clear();
+  console::Write("0123456789ABCDEFGHIJ");
   // 20 characters fill rows 3 and 4 and the cursor wraps to row 5.
   EXPECT_EQ(Row(3, 11, 20), "0123456789");
   EXPECT_EQ(Row(4, 11, 20), "ABCDEFGHIJ");
-  EXPECT_EQ(ConsoleCursorColumn(), 1);
-  EXPECT_EQ(ConsoleCursorRow(), 3);
-  ConsoleWrite("\r\nabc\r\nxyz");
+  EXPECT_EQ(console::CursorColumn(), 1);
+  EXPECT_EQ(console::CursorRow(), 3);
+  console::Write("\r\nabc\r\nxyz");
   // 20 characters fill rows 3 and 4 and wrap to row 5; each line end then
   // scrolls the window up by one.
   EXPECT_EQ(Row(2), std::string(80, '.'));
@@ -95,35 +95,35 @@ TEST_F(ConsoleTest, WritesWrapAndScrollInsideTheWindowOnly) {
   EXPECT_EQ(Row(3, 1, 10), std::string(10, '.'));
   EXPECT_EQ(Row(3, 21, 80), std::string(60, '.'));
   EXPECT_EQ(AttrAt(20, 5), 0x2E);
-  EXPECT_EQ(ConsoleCursorColumn(), 4);
-  EXPECT_EQ(ConsoleCursorRow(), 3);
+  EXPECT_EQ(console::CursorColumn(), 4);
+  EXPECT_EQ(console::CursorRow(), 3);
 }
 
 TEST_F(ConsoleTest, GotoOutsideTheWindowDoesNotMove) {
-  ConsoleSetWindow(1, 2, 80, 24);
-  ConsoleSetCursor(5, 6);
+  console::SetWindow(1, 2, 80, 24);
+  console::SetCursor(5, 6);
   EXPECT_EQ(ViewScreen().cursorRow, 7);
-  ConsoleSetCursor(81, 1);
-  ConsoleSetCursor(1, 24);
-  ConsoleSetCursor(0, 3);
-  EXPECT_EQ(ConsoleCursorColumn(), 5);
-  EXPECT_EQ(ConsoleCursorRow(), 6);
+  console::SetCursor(81, 1);
+  console::SetCursor(1, 24);
+  console::SetCursor(0, 3);
+  EXPECT_EQ(console::CursorColumn(), 5);
+  EXPECT_EQ(console::CursorRow(), 6);
 }
 
 TEST_F(ConsoleTest, InsertAndDeleteLineInsideTheWindow) {
-  ConsoleSetWindow(1, 2, 80, 5);
-  ConsoleWrite("one\r\ntwo\r\nthree\r\nfour");
-  ConsoleSetAttribute(0x30);
-  ConsoleSetCursor(3, 2);
-  ConsoleInsertLine();
+  console::SetWindow(1, 2, 80, 5);
+  console::Write("one\r\ntwo\r\nthree\r\nfour");
+  console::SetAttribute(0x30);
+  console::SetCursor(3, 2);
+  console::InsertLine();
   EXPECT_EQ(Row(2, 1, 5), "one  ");
   EXPECT_EQ(Row(3, 1, 5), "     ");
   EXPECT_EQ(AttrAt(1, 3), 0x30);
   EXPECT_EQ(Row(4, 1, 5), "two  ");
   EXPECT_EQ(Row(5, 1, 5), "three");
   EXPECT_EQ(Row(6, 1, 5), "     ");  // "four" left the window; row 6 untouched
-  ConsoleSetCursor(1, 1);
-  ConsoleDeleteLine();
+  console::SetCursor(1, 1);
+  console::DeleteLine();
   EXPECT_EQ(Row(2, 1, 5), "     ");
   EXPECT_EQ(Row(3, 1, 5), "two  ");
   EXPECT_EQ(Row(4, 1, 5), "three");
@@ -135,56 +135,56 @@ TEST_F(ConsoleTest, InsertAndDeleteLineInsideTheWindow) {
   r.ax = 0x0200;
   r.dx = 0x0900;
   Interrupt(0x10, r);
-  ConsoleInsertLine();
-  ConsoleDeleteLine();
+  console::InsertLine();
+  console::DeleteLine();
   EXPECT_EQ(Row(10, 1, 1), "X");
   EXPECT_EQ(Row(3, 1, 5), "two  ");
   EXPECT_EQ(Row(4, 1, 5), "three");
 }
 
 TEST_F(ConsoleTest, ClearBlanksTheWindowAndHomesTheCursor) {
-  ConsoleWrite("keep");
-  ConsoleSetWindow(10, 10, 20, 12);
-  ConsoleSetAttribute(0x47);
-  ConsoleWrite("x");
-  ConsoleClear();
+  console::Write("keep");
+  console::SetWindow(10, 10, 20, 12);
+  console::SetAttribute(0x47);
+  console::Write("x");
+  console::Clear();
   EXPECT_EQ(Row(1, 1, 4), "keep");
   EXPECT_EQ(AttrAt(10, 10), 0x47);
   EXPECT_EQ(AttrAt(20, 12), 0x47);
   EXPECT_EQ(AttrAt(21, 12), 0x07);
-  EXPECT_EQ(ConsoleCursorColumn(), 1);
+  EXPECT_EQ(console::CursorColumn(), 1);
   EXPECT_EQ(ViewScreen().cursorColumn, 10);
 }
 
 TEST_F(ConsoleTest, SetForegroundKeepsTheBackgroundAndClearsBit7) {
-  ConsoleSetAttribute(0x9E);
-  ConsoleSetForeground(15);
-  EXPECT_EQ(ConsoleAttribute(), 0x1F);
+  console::SetAttribute(0x9E);
+  console::SetForeground(15);
+  EXPECT_EQ(console::Attribute(), 0x1F);
 }
 
 TEST_F(ConsoleTest, ExtendedKeysReadAsZeroThenTheScanCode) {
   frontEnd.Play(host::Keys({0x3B00, 0x1E61, 0x4B00, 0x254B}));
-  EXPECT_EQ(ConsoleReadKey(), 0);
-  EXPECT_EQ(ConsoleReadKey(), 0x3B);
-  EXPECT_EQ(ConsoleReadKey(), 'a');
-  EXPECT_EQ(ConsoleReadKey(), 0);
-  EXPECT_EQ(ConsoleKeyAvailable(), true);  // the scan code is still to come
-  EXPECT_EQ(ConsoleReadKey(), 0x4B);
-  EXPECT_EQ(ConsoleReadKey(), 'K');
+  EXPECT_EQ(console::ReadKey(), 0);
+  EXPECT_EQ(console::ReadKey(), 0x3B);
+  EXPECT_EQ(console::ReadKey(), 'a');
+  EXPECT_EQ(console::ReadKey(), 0);
+  EXPECT_EQ(console::KeyAvailable(), true);  // the scan code is still to come
+  EXPECT_EQ(console::ReadKey(), 0x4B);
+  EXPECT_EQ(console::ReadKey(), 'K');
 }
 
 TEST_F(ConsoleTest, KeyAvailablePollsTheFrontEnd) {
-  EXPECT_FALSE(ConsoleKeyAvailable());
+  EXPECT_FALSE(console::KeyAvailable());
   EXPECT_EQ(frontEnd.result.polls, 1);
   PushKey(0x1C0D);
-  EXPECT_TRUE(ConsoleKeyAvailable());
-  EXPECT_EQ(ConsoleReadKey(), 13);
+  EXPECT_TRUE(console::KeyAvailable());
+  EXPECT_EQ(console::ReadKey(), 13);
   EXPECT_EQ(frontEnd.result.idles, 0);  // a waiting key is read without idling
 }
 
 TEST_F(ConsoleTest, DelayGoesToTheFrontEnd) {
-  ConsoleDelay(250);
-  ConsoleDelay(5);
+  console::Delay(250);
+  console::Delay(5);
   EXPECT_EQ(frontEnd.result.delayedMs, 255u);
 }
 
@@ -196,17 +196,17 @@ void CountingHandler() {
 TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
   handlerRuns = 0;
   SetExitHandler(CountingHandler);
-  ConsoleSetCursor(1, 3);
+  console::SetCursor(1, 3);
   frontEnd.Play(host::CtrlBreak());
   try {
-    ConsoleReadKey();
+    console::ReadKey();
     FAIL() << "the key read came back";
   } catch (const ProcessEnded& e) {
     EXPECT_EQ(e.exitCode, 255);
   }
   EXPECT_EQ(Row(3, 1, 3), "^C ");
-  EXPECT_EQ(ConsoleCursorRow(), 4);
-  EXPECT_EQ(ConsoleCursorColumn(), 1);
+  EXPECT_EQ(console::CursorRow(), 4);
+  EXPECT_EQ(console::CursorColumn(), 1);
   EXPECT_EQ(handlerRuns, 1);
   EXPECT_FALSE(machine->keyboard.breakPending);
 }
@@ -214,42 +214,42 @@ TEST_F(ConsoleTest, CtrlBreakAtAKeyReadEndsWithCaretCAnd255) {
 TEST_F(ConsoleTest, CtrlBreakIsNoticedAtTheNextWrite) {
   handlerRuns = 0;
   SetExitHandler(CountingHandler);
-  ConsoleWrite("ab");
+  console::Write("ab");
   PushKey(0x1E61);
   RaiseCtrlBreak();
   try {
-    ConsoleWrite("text");
+    console::Write("text");
     FAIL() << "the write came back";
   } catch (const ProcessEnded& e) {
     EXPECT_EQ(e.exitCode, 255);
   }
   // The text is not written: the caret and C stand at the cursor, then a line end.
   EXPECT_EQ(Row(1, 1, 8), "ab^C    ");
-  EXPECT_EQ(ConsoleCursorColumn(), 1);
-  EXPECT_EQ(ConsoleCursorRow(), 2);
+  EXPECT_EQ(console::CursorColumn(), 1);
+  EXPECT_EQ(console::CursorRow(), 2);
   EXPECT_EQ(handlerRuns, 1);
   EXPECT_FALSE(machine->keyboard.breakPending);
   EXPECT_EQ(bda::Byte(bda::kBreakFlag) & 0x80, 0);
-  EXPECT_FALSE(ConsoleKeyAvailable());  // the keys typed before the break are gone
+  EXPECT_FALSE(console::KeyAvailable());  // the keys typed before the break are gone
 }
 
 TEST_F(ConsoleTest, CtrlBreakOnTheLastRowOfAWindowScrollsIt) {
-  ConsoleSetWindow(1, 1, 80, 3);
-  ConsoleWrite("one\r\ntwo\r\nthree");
+  console::SetWindow(1, 1, 80, 3);
+  console::Write("one\r\ntwo\r\nthree");
   RaiseCtrlBreak();
-  EXPECT_THROW(ConsoleWrite("x"), ProcessEnded);
+  EXPECT_THROW(console::Write("x"), ProcessEnded);
   EXPECT_EQ(Row(1, 1, 3), "two");
   EXPECT_EQ(Row(2, 1, 7), "three^C");
   EXPECT_EQ(Row(3, 1, 3), "   ");
-  EXPECT_EQ(ConsoleCursorRow(), 3);
+  EXPECT_EQ(console::CursorRow(), 3);
 }
 
 TEST_F(ConsoleTest, WithoutTheBreakCheckCtrlBreakReadsAsAKey) {
-  ConsoleSetBreakCheck(false);
+  console::SetBreakCheck(false);
   frontEnd.Play(host::CtrlBreak() + host::Key(0x1E61));
-  EXPECT_EQ(ConsoleReadKey(), 0);    // the BIOS's 0000h word
-  EXPECT_EQ(ConsoleReadKey(), 'a');  // no scan code half for it
-  ConsoleWrite("ok");
+  EXPECT_EQ(console::ReadKey(), 0);    // the BIOS's 0000h word
+  EXPECT_EQ(console::ReadKey(), 'a');  // no scan code half for it
+  console::Write("ok");
   EXPECT_EQ(Row(1, 1, 2), "ok");
 }
 
@@ -272,18 +272,18 @@ TEST_F(ConsoleTest, TextModeSwitchWithTheSmallFont) {
   };
   for (const ModeCase& c : cases) {
     Start(c.adapter);
-    ConsoleSetAttribute(0x4F);
-    ConsoleSetWindow(2, 2, 10, 10);
-    ConsoleTextMode(c.mode);
+    console::SetAttribute(0x4F);
+    console::SetWindow(2, 2, 10, 10);
+    console::TextMode(c.mode);
     EXPECT_EQ(ViewScreen().rows, c.rows);
-    EXPECT_EQ(ConsoleCurrentMode(), c.modeReached);
-    EXPECT_EQ(ConsoleRetraceWait(), c.retraceWait);
-    EXPECT_EQ(ConsoleAttribute(), 0x07);
+    EXPECT_EQ(console::CurrentMode(), c.modeReached);
+    EXPECT_EQ(console::RetraceWait(), c.retraceWait);
+    EXPECT_EQ(console::Attribute(), 0x07);
     // The window is the whole screen again: a write on the last row scrolls it.
-    ConsoleSetCursor(80, static_cast<uint8_t>(c.rows));
-    EXPECT_EQ(ConsoleCursorRow(), c.rows);
-    ConsoleWrite("x");
-    EXPECT_EQ(ConsoleCursorRow(), c.rows);
+    console::SetCursor(80, static_cast<uint8_t>(c.rows));
+    EXPECT_EQ(console::CursorRow(), c.rows);
+    console::Write("x");
+    EXPECT_EQ(console::CursorRow(), c.rows);
     EXPECT_EQ(Row(c.rows - 1, 80, 80), "x");
   }
 }
@@ -296,7 +296,7 @@ TEST_F(ConsoleTest, RetraceWaitOnlyWhereNoEgaOrVgaProbeAnswersOutsideMode7) {
   };
   for (const auto& [adapter, wait] : cases) {
     Start(adapter);
-    EXPECT_EQ(ConsoleRetraceWait(), wait) << static_cast<int>(adapter);
+    EXPECT_EQ(console::RetraceWait(), wait) << static_cast<int>(adapter);
   }
 }
 
@@ -305,14 +305,14 @@ TEST_F(ConsoleTest, InitSwitchesAGraphicsModeToText) {
   bda::SetByte(bda::kVideoMode, 6);  // left by an earlier program in CGA graphics
   ConsoleInit();
   EXPECT_EQ(ViewScreen().videoMode, 3);
-  EXPECT_TRUE(ConsoleRetraceWait());
+  EXPECT_TRUE(console::RetraceWait());
 }
 
 TEST_F(ConsoleTest, RetraceWaitWritesThroughThePort) {
   Start(Adapter::kCga);
-  ASSERT_TRUE(ConsoleRetraceWait());
+  ASSERT_TRUE(console::RetraceWait());
   const uint8_t readsBefore = machine->display.statusReads;
-  ConsoleWrite("ab");
+  console::Write("ab");
   EXPECT_NE(machine->display.statusReads, readsBefore);
   EXPECT_TRUE(InterruptsEnabled());
   EXPECT_EQ(Row(1, 1, 2), "ab");

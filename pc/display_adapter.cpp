@@ -98,7 +98,7 @@ void SetRowsInBios() {
 void SetMode(uint8_t requested) {
   const uint8_t mode = requested & 0x7F;
   if (!AdapterHasMode(mode)) return;
-  DisplayState& d = M().display;
+  DisplayAdapterState& d = M().display;
   d.rows = 25;
   d.blinkEnabled = true;
   d.cgaModeControl = mode == 2 ? 0x2D : kCgaModeText80Blink;
@@ -182,7 +182,7 @@ void DisplayCombination(Registers& r) {
 }  // namespace
 
 void DisplayInit() {
-  DisplayState& d = M().display;
+  DisplayAdapterState& d = M().display;
   d.adapter = M().config.adapter;
   d.mono = T().mono;
   d.blinkEnabled = true;
@@ -275,7 +275,7 @@ int ActiveRows() {
 
 ScreenView ViewScreen() {
   ScreenView v;
-  const DisplayState& d = M().display;
+  const DisplayAdapterState& d = M().display;
   v.cells = Host({ActiveVideoSegment(), bda::Word(bda::kPageStart)});
   v.rows = d.rows;
   v.columns = 80;

@@ -85,6 +85,11 @@ constexpr uint16_t kDeviceNul = 0x0004;
 constexpr uint16_t kDeviceConsoleOut = 0x0002;
 constexpr uint16_t kDeviceConsoleIn = 0x0001;
 
+// "\" and "/" both separate the directories of a DOS name.
+constexpr bool IsPathSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
 // The standard handles every program starts with.
 constexpr uint16_t kStdIn = 0;
 constexpr uint16_t kStdOut = 1;

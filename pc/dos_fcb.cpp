@@ -14,7 +14,8 @@ bool IsBlank(uint8_t c) {
   return c == ' ' || c == '\t';
 }
 
-bool IsSeparator(uint8_t c) {
+// The separators that function 29h skips before a name when asked to.
+bool IsParseSeparator(uint8_t c) {
   return std::strchr(":.;,=+", c) != nullptr && c != 0;
 }
 
@@ -60,7 +61,7 @@ uint8_t ParseFileName(FarPtr text, uint8_t control, FarPtr fcb, uint16_t* consum
   auto at = [text](uint16_t i) { return ReadByte(Advance(text, i)); };
   uint16_t i = 0;
   while (IsBlank(at(i))) ++i;
-  if ((control & kParseSkipSeparators) != 0 && IsSeparator(at(i))) {
+  if ((control & kParseSkipSeparators) != 0 && IsParseSeparator(at(i))) {
     ++i;
     while (IsBlank(at(i))) ++i;
   }

@@ -35,7 +35,7 @@ uint16_t NameError(uint16_t error) {
 // The name of a file for the handle services: one that ends in a separator
 // names a directory at most, never a file.
 uint16_t ResolveFileName(std::string_view name, ResolvedName* resolved) {
-  if (!name.empty() && IsPathSeparator(name.back())) return dos::kPathNotFound;
+  if (!name.empty() && dos::IsPathSeparator(name.back())) return dos::kPathNotFound;
   return ResolveDosName(name, resolved);
 }
 

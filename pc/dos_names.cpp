@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/upper_case.h"
 #include "pc/dos.h"
 #include "pc/host/host_files.h"
 #include "pc/machine_state.h"
@@ -30,7 +31,7 @@ std::string Joined(const std::string& directory, const std::string& name) {
 
 // The entry of a host directory that a DOS name part means: the same
 // spelling when there is one, else the first that differs only in case.
-bool FindEntry(const std::string& directory, const std::string& part, std::string* found) {
+bool FindHostEntry(const std::string& directory, const std::string& part, std::string* found) {
   if (host::StatPath(Joined(directory, part)).kind != host::PathKind::kMissing) {
     *found = part;
     return true;
@@ -107,12 +108,8 @@ uint8_t AddWorkingDirectoryDrive(DosState& dos, const std::string& workingDirect
 
 }  // namespace
 
-bool IsPathSeparator(char c) {
-  return c == '\\' || c == '/';
-}
-
 char DosUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return UpperChar(c);
 }
 
 bool SameDosName(std::string_view a, std::string_view b) {
@@ -185,7 +182,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
     size_t start = 0;
     while (start <= text.size()) {
       size_t end = start;
-      while (end < text.size() && !IsPathSeparator(text[end])) ++end;
+      while (end < text.size() && !dos::IsPathSeparator(text[end])) ++end;
       std::string part(text.substr(start, end - start));
       if (part == "..") {
         if (parts.empty()) return false;
@@ -197,7 +194,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
     }
     return true;
   };
-  if (name.empty() || !IsPathSeparator(name[0])) {
+  if (name.empty() || !dos::IsPathSeparator(name[0])) {
     if (!addParts(d.currentDirectory)) return dos::kPathNotFound;
   }
   if (!addParts(name)) return dos::kPathNotFound;
@@ -218,7 +215,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
       out->device = DeviceOf(parts[i]);
       if (out->device != DeviceKind::kNone) return 0;
       std::string found;
-      if (!HasWildcard(parts[i]) && FindEntry(host, parts[i], &found)) {
+      if (!HasWildcard(parts[i]) && FindHostEntry(host, parts[i], &found)) {
         out->lastPartFound = true;
         host = Joined(host, found);
       } else {
@@ -227,7 +224,7 @@ uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards
       break;
     }
     std::string found;
-    if (!FindEntry(host, parts[i], &found)) return dos::kPathNotFound;
+    if (!FindHostEntry(host, parts[i], &found)) return dos::kPathNotFound;
     host = Joined(host, found);
     if (host::StatPath(host).kind != host::PathKind::kDirectory) return dos::kPathNotFound;
   }

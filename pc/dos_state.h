@@ -85,10 +85,8 @@ struct ResolvedName {
 // wildcards: "*" and "?" may stand in the last part.
 uint16_t ResolveDosName(std::string_view name, ResolvedName* out, bool wildcards = false);
 
-// Whether c separates the parts of a DOS name: "\\" and "/" both do.
-bool IsPathSeparator(char c);
-
-// DOS's capitals (a to z only) and its comparison of names without regard to case.
+// DOS's capitals (a to z only, as UpperChar makes them) and its comparison
+// of names without regard to case.
 char DosUpper(char c);
 bool SameDosName(std::string_view a, std::string_view b);
 

@@ -33,7 +33,7 @@ inline bool FaultStrikes(uint32_t failAt, uint32_t* calls) {
 }
 
 // The display adapter and what its BIOS keeps outside the BIOS data area.
-struct DisplayState {
+struct DisplayAdapterState {
   Adapter adapter = Adapter::kVgaColour;
   bool mono = false;              // a monochrome adapter (mode 7)
   bool blinkEnabled = true;       // attribute bit 7: blinking (true) or bright background
@@ -87,7 +87,7 @@ struct Machine {
   bool interruptsEnabled = true;
   FarPtr stackPointer;
   FrontEnd* frontEnd = nullptr;
-  DisplayState display;
+  DisplayAdapterState display;
   KeyboardState keyboard;
   ConsoleState console;
   ProcessState process;
@@ -115,9 +115,5 @@ void DosReleaseHostFiles();
 // memory and the number of text rows.
 uint16_t ActiveVideoSegment();
 int ActiveRows();
-
-// The console's break check: at a key read or a console write with the
-// Ctrl-Break flag set, "^C" and a line end, then ExitProgram(255).
-void ConsoleCheckBreak();
 
 }  // namespace pc

@@ -29,15 +29,15 @@ uint8_t ActivePage() {
 }  // namespace
 
 void MoveCursor(uint8_t x, uint8_t y) {
-  pc::ConsoleSetCursor(x, y);
+  pc::console::SetCursor(x, y);
 }
 
 uint8_t CursorColumn() {
-  return pc::ConsoleCursorColumn();
+  return pc::console::CursorColumn();
 }
 
 uint8_t CursorRow() {
-  return pc::ConsoleCursorRow();
+  return pc::console::CursorRow();
 }
 
 void GetCursor(uint8_t& column, uint8_t& row, uint8_t& startLine, uint8_t& endLine) {

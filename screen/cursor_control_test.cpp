@@ -101,7 +101,7 @@ TEST_F(CursorControlTest, ConsoleAndBiosSeeOnePosition) {
 }
 
 TEST_F(CursorControlTest, ConsolePositionsCountFromItsWindow) {
-  pc::ConsoleSetWindow(11, 5, 40, 10);
+  pc::console::SetWindow(11, 5, 40, 10);
   MoveCursor(2, 3);
   EXPECT_EQ(CursorColumn(), 2);
   EXPECT_EQ(CursorRow(), 3);

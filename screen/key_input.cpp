@@ -8,12 +8,11 @@
 #include "pc/key_codes.h"
 #include "pc/machine.h"
 #include "pc/video_probes.h"
-#include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
 
 namespace screen {
 
-KeyInputState keyInput = {false, false, true};
+KeyInputState keyInput = {false, false};
 
 namespace {
 
@@ -25,14 +24,13 @@ bool DetectMonoDisplay() {
 // The three EGA/VGA probes, every one of them made; the console waits for
 // the retrace only on a colour display whose BIOS answers none of them (a CGA).
 void SetSnowCheckFromAdapter() {
-  pc::ConsoleSetRetraceWait(pc::NeedsRetraceWait(keyInput.monoFlag, pc::AnyEgaVgaProbeAnswers()));
+  pc::console::SetRetraceWait(pc::NeedsRetraceWait(keyInput.monoFlag, pc::AnyEgaVgaProbeAnswers()));
 }
 
 }  // namespace
 
 void KeyInputUnitInit() {
   keyInput.extendedKey = false;
-  keyInput.insertMode = true;
   keyInput.monoFlag = DetectMonoDisplay();
   SetSnowCheckFromAdapter();
 }
@@ -41,40 +39,21 @@ uint8_t GetKey() {
   for (;;) {
     pc::Registers r;
     pc::Interrupt(0x28, r);  // DOS idle: background work while we wait
-    if (pc::ConsoleKeyAvailable()) break;
+    if (pc::console::KeyAvailable()) break;
   }
-  const uint8_t ch = pc::ConsoleReadKey();
+  const uint8_t ch = pc::console::ReadKey();
   if (ch != 0) {
     keyInput.extendedKey = false;
     return ch;
   }
   keyInput.extendedKey = true;
-  return pc::ConsoleReadKey();
+  return pc::console::ReadKey();
 }
 
 bool PlainEscWaiting() {
-  if (!pc::ConsoleKeyAvailable()) return false;
+  if (!pc::console::KeyAvailable()) return false;
   const uint8_t key = GetKey();
   return !keyInput.extendedKey && key == pc::key::kEsc;
-}
-
-void WriteAt(uint8_t x, uint8_t y, const LenString& s) {
-  pc::ConsoleSetCursor(x, y);
-  pc::ConsoleWrite(s.text, s.length);
-}
-
-LenString UpperStr(const LenString& s) {
-  LenString u = s;
-  for (int i = 1; i <= u.length; ++i) {
-    const uint8_t ch = u.At(i);
-    if (ch >= 'a' && ch <= 'z') u.SetAt(i, static_cast<uint8_t>(ch - 0x20));
-  }
-  return u;
-}
-
-void SetNormalCursor() {
-  const CursorShape shape = NormalCursorShape(keyInput.monoFlag);
-  SetCursorShape(shape.startLine, shape.endLine);
 }
 
 }  // namespace screen

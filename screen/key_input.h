@@ -1,22 +1,19 @@
 // The program's keyboard: key reads that idle through DOS while none is
-// waiting and report extended keys by their scan code and a flag, plus the
-// small console helpers of the line editor and the viewer.
+// waiting and report extended keys by their scan code and a flag, and the
+// initialisation that reads the display for the keyboard and the console.
 #pragma once
 
 #include <cstdint>
-
-#include "base/len_string.h"
 
 namespace screen {
 
 struct KeyInputState {
   bool extendedKey;  // the last GetKey returned an extended key's scan code
-  bool monoFlag;     // the display was in mode 7 at start
-  bool insertMode;   // the line editor inserts (true) or overwrites
+  bool monoFlag;     // the display was in mode 7 at start (the line editor's colours and cursor)
 };
 extern KeyInputState keyInput;
 
-// Sets monoFlag and the console's retrace wait from the display; insert mode on.
+// Sets monoFlag and the console's retrace wait from the display.
 void KeyInputUnitInit();
 // The next key: a character, or the scan code of an extended key with extendedKey set.
 uint8_t GetKey();
@@ -24,11 +21,5 @@ uint8_t GetKey();
 // waited for); true when it was a plain Esc, not an extended key whose scan
 // code is 27.
 bool PlainEscWaiting();
-// Moves the console cursor to (x, y) of its window and writes s in the console's attribute.
-void WriteAt(uint8_t x, uint8_t y, const LenString& s);
-// s with a to z in capitals; everything else unchanged.
-LenString UpperStr(const LenString& s);
-// The cursor in its visible shape: 12-13 on the monochrome screen, else 6-7.
-void SetNormalCursor();
 
 }  // namespace screen

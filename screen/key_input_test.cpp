@@ -1,6 +1,6 @@
 // Tests of key reading: plain and extended keys through the idle loop, the
 // initialisation's monochrome flag and console retrace wait on every
-// adapter, upper-casing and the normal cursor shape.
+// adapter.
 #include "screen/key_input.h"
 
 #include "screen/test_machine.h"
@@ -71,8 +71,8 @@ TEST_F(KeyInputTest, PlainEscWaitingTakesOnlyAWaitingKey) {
     for (uint16_t word : c.waiting) ASSERT_TRUE(pc::PushKey(word));
     EXPECT_EQ(PlainEscWaiting(), c.esc);
     std::size_t left = 0;
-    while (pc::ConsoleKeyAvailable()) {
-      pc::ConsoleReadKey();
+    while (pc::console::KeyAvailable()) {
+      pc::console::ReadKey();
       ++left;
     }
     EXPECT_EQ(left, c.left);
@@ -94,59 +94,13 @@ TEST_F(KeyInputTest, InitialisationPerAdapter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter));
     Boot(c.adapter);
-    pc::ConsoleSetRetraceWait(!c.consoleRetraceWait);
-    keyInput.insertMode = false;
+    pc::console::SetRetraceWait(!c.consoleRetraceWait);
     keyInput.extendedKey = true;
     KeyInputUnitInit();
     EXPECT_EQ(keyInput.monoFlag, c.mono);
-    EXPECT_EQ(pc::ConsoleRetraceWait(), c.consoleRetraceWait);
-    EXPECT_TRUE(keyInput.insertMode);
+    EXPECT_EQ(pc::console::RetraceWait(), c.consoleRetraceWait);
     EXPECT_FALSE(keyInput.extendedKey);
   }
-}
-
-TEST_F(KeyInputTest, UpperStrChangesOnlyAToZ) {
-  struct Case {
-    std::string in, out;
-  };
-  const Case cases[] = {
-      {"a~z", "A~Z"},
-      {"", ""},
-      {"Hello, World 42!", "HELLO, WORLD 42!"},
-      {"`az{", "`AZ{"},
-      {"\x84\x81\xE1q", "\x84\x81\xE1Q"},
-      {std::string(255, 'b'), std::string(255, 'B')},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ToStd(UpperStr(L(c.in))), c.out);
-}
-
-TEST_F(KeyInputTest, SetNormalCursorByMonoFlag) {
-  HideCursor();
-  SetNormalCursor();
-  pc::ScreenView view = pc::ViewScreen();
-  EXPECT_TRUE(view.cursorVisible);
-  EXPECT_EQ(view.cursorStart, 6);
-  EXPECT_EQ(view.cursorEnd, 7);
-  Boot(pc::Adapter::kMda);
-  HideCursor();
-  SetNormalCursor();
-  view = pc::ViewScreen();
-  EXPECT_TRUE(view.cursorVisible);
-  EXPECT_EQ(view.cursorStart, 12);
-  EXPECT_EQ(view.cursorEnd, 13);
-}
-
-TEST_F(KeyInputTest, WriteAtWritesInTheConsoleAttributeAndLeavesTheCursorBehind) {
-  pc::ConsoleSetAttribute(0x4E);
-  WriteAt(5, 3, L("hello"));
-  EXPECT_EQ(Text(5, 9, 3), "hello");
-  for (int x = 5; x <= 9; ++x) EXPECT_EQ(At(x, 3).attr, 0x4E);
-  EXPECT_EQ(CursorColumn(), 10);
-  EXPECT_EQ(CursorRow(), 3);
-  // Within a smaller console window the place counts from the window.
-  pc::ConsoleSetWindow(21, 11, 60, 15);
-  WriteAt(2, 2, L("ab"));
-  EXPECT_EQ(Text(22, 23, 12), "ab");
 }
 
 }  // namespace

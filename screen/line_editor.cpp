@@ -1,6 +1,7 @@
 // The line editor: one line typed and edited in a field of fixed width on
 // the console, starting from a default text, in insert or overwrite mode;
-// and the prompt row that puts a prompt and such a field side by side.
+// the prompt row that puts a prompt and such a field side by side; and the
+// console write at a place and the cursor shape that they use.
 #include "screen/line_editor.h"
 
 #include "pc/console.h"
@@ -9,6 +10,8 @@
 #include "screen/key_input.h"
 
 namespace screen {
+
+EditModeState editMode = {true};
 
 namespace {
 
@@ -22,11 +25,11 @@ bool IsEditableChar(uint8_t ch) {
 }
 
 void WriteText(const LenString& s) {
-  pc::ConsoleWrite(s.text, s.length);
+  pc::console::Write(s.text, s.length);
 }
 
 void WriteBlanks(int count) {
-  for (int i = 0; i < count; ++i) pc::ConsoleWriteChar(kBlank);
+  for (int i = 0; i < count; ++i) pc::console::WriteChar(kBlank);
 }
 
 void MoveToColumn(int column, uint8_t row) {
@@ -52,7 +55,7 @@ void EditOverwriteChar(LineEditState& edit) {
   } else {
     return;
   }
-  pc::ConsoleWriteChar(edit.key);
+  pc::console::WriteChar(edit.key);
   if (edit.editPos == edit.maxLen) {
     CursorLeft();
   } else {
@@ -74,8 +77,7 @@ void HandleEditKey(LineEditState& edit, bool extended) {
         break;
       case kEsc:
         edit.editText = edit.defaultText;
-        MoveCursor(edit.x, edit.y);
-        WriteText(edit.defaultText);
+        WriteAt(edit.x, edit.y, edit.defaultText);
         WriteBlanks(edit.maxLen - edit.defaultText.length);
         break;
       default:
@@ -88,7 +90,7 @@ void HandleEditKey(LineEditState& edit, bool extended) {
       EditDeleteChar(edit);
       break;
     case kScanIns:
-      keyInput.insertMode = !keyInput.insertMode;
+      editMode.insertMode = !editMode.insertMode;
       break;
     case kScanLeft:
       if (edit.editPos != 1) {
@@ -122,6 +124,20 @@ void HandleEditKey(LineEditState& edit, bool extended) {
 
 }  // namespace
 
+void EditModeInit() {
+  editMode.insertMode = true;
+}
+
+void WriteAt(uint8_t x, uint8_t y, const LenString& s) {
+  MoveCursor(x, y);
+  WriteText(s);
+}
+
+void SetNormalCursor() {
+  const CursorShape shape = NormalCursorShape(keyInput.monoFlag);
+  SetCursorShape(shape.startLine, shape.endLine);
+}
+
 LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def, uint8_t& exitKey) {
   LineEditState edit{};
   edit.x = x;
@@ -131,8 +147,7 @@ LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def, u
   edit.editText = def;
   edit.firstKey = true;
 
-  MoveCursor(x, y);
-  WriteText(edit.editText);
+  WriteAt(x, y, edit.editText);
   SetNormalCursor();
   edit.editPos = static_cast<int16_t>(edit.editText.length + 1);
 
@@ -152,7 +167,7 @@ LenString LineEdit(uint8_t x, uint8_t y, int16_t maxLen, const LenString& def, u
     edit.firstKey = false;
 
     if (typed && edit.editPos <= edit.maxLen) {
-      if (keyInput.insertMode) {
+      if (editMode.insertMode) {
         EditInsertChar(edit);
       } else {
         EditOverwriteChar(edit);
@@ -178,8 +193,7 @@ void EditInsertChar(LineEditState& edit) {
 
   const uint8_t column = CursorColumn();
   const uint8_t row = CursorRow();
-  MoveCursor(edit.x, edit.y);
-  WriteText(text);
+  WriteAt(edit.x, edit.y, text);
   if (edit.editPos < edit.maxLen) {
     MoveToColumn(column + 1, row);
     ++edit.editPos;
@@ -196,24 +210,21 @@ void EditDeleteChar(LineEditState& edit) {
   }
   const uint8_t column = CursorColumn();
   const uint8_t row = CursorRow();
-  MoveCursor(edit.x, edit.y);
-  WriteText(text);
-  pc::ConsoleWriteChar(kBlank);  // clears the cell that the text has left
+  WriteAt(edit.x, edit.y, text);
+  pc::console::WriteChar(kBlank);  // clears the cell that the text has left
   MoveCursor(column, row);
 }
 
 void PromptLine(uint8_t x, uint8_t y, uint8_t width, const LenString& prompt, LenString& answer,
                 uint8_t& exitKey) {
-  MoveCursor(x, y);
-  const uint8_t savedAttr = pc::ConsoleAttribute();
-  pc::ConsoleSetForeground(15);
-  WriteText(prompt);
-  pc::ConsoleSetAttribute(keyInput.monoFlag ? 0x70 : 0x1F);
+  const uint8_t savedAttr = pc::console::Attribute();
+  pc::console::SetForeground(15);
+  WriteAt(x, y, prompt);
+  pc::console::SetAttribute(keyInput.monoFlag ? 0x70 : 0x1F);
   WriteBlanks(width);
   answer = LineEdit(static_cast<uint8_t>(x + prompt.length), y, width, answer, exitKey);
-  pc::ConsoleSetAttribute(savedAttr);
-  MoveCursor(x, y);
-  WriteText(prompt);
+  pc::console::SetAttribute(savedAttr);
+  WriteAt(x, y, prompt);
   WriteText(answer);
   WriteBlanks(width - answer.length);
 }

@@ -1,6 +1,6 @@
 // One line of input edited in a field of fixed width on the console, from a
-// default text, with insert and overwrite, and the prompt-and-field row built
-// on it.
+// default text, with insert and overwrite, the prompt-and-field row built on
+// it, and the two console helpers they write and show the cursor with.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,21 @@
 #include "base/len_string.h"
 
 namespace screen {
+
+// What the line editor keeps from one edit to the next.
+struct EditModeState {
+  bool insertMode;  // typing inserts (true) or overwrites; Ins turns it over
+};
+extern EditModeState editMode;
+
+// Insert mode on, as the program starts.
+void EditModeInit();
+
+// Moves the console cursor to (x, y) of its window and writes s at the
+// cursor in the console's attribute; the cursor ends just behind the text.
+void WriteAt(uint8_t x, uint8_t y, const LenString& s);
+// The cursor in its visible shape: 12-13 on the monochrome screen, else 6-7.
+void SetNormalCursor();
 
 // The state of one LineEdit call, shared by its steps.
 struct LineEditState {

@@ -1,6 +1,7 @@
 // Tests of the line editor and the prompt row: typing over and into a
 // default, the editing keys, the ends of the edit, the field's limits in
-// insert and overwrite mode, and the attributes of the prompt row.
+// insert and overwrite mode, the attributes of the prompt row, and the
+// console write at a place and the normal cursor shape.
 #include "screen/line_editor.h"
 
 #include "screen/test_machine.h"
@@ -128,17 +129,17 @@ TEST_F(LineEditorTest, EditsOfTheDefault) {
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.name);
     Boot(pc::Adapter::kVgaColour);
-    keyInput.insertMode = c.insert;
+    editMode.insertMode = c.insert;
     const LenString result = Edit(c.def, c.keys, c.maxLen);
     EXPECT_EQ(ToStd(result), c.result);
     EXPECT_EQ(exitKey_, c.exitKey);
     EXPECT_TRUE(frontEnd_.ScriptUsedUp());  // the edit ended on the last key
-    EXPECT_EQ(keyInput.insertMode, c.insert);
+    EXPECT_EQ(editMode.insertMode, c.insert);
   }
 }
 
 TEST_F(LineEditorTest, TheFieldShowsTheText) {
-  keyInput.insertMode = true;
+  editMode.insertMode = true;
   // The first character blanks the whole field before it is typed.
   Edit("report", Typed("x\r"), 8);
   EXPECT_EQ(Text(kFieldX, kFieldX + 8, kFieldY), "x        ");
@@ -198,7 +199,7 @@ TEST_F(LineEditorTest, WhatEachStepRedraws) {
     SCOPED_TRACE(c.name);
     Boot(pc::Adapter::kVgaColour);
     for (int x = 1; x <= 80; ++x) Put(x, kFieldY, testing::Cell{'.', 0x07});
-    keyInput.insertMode = c.insert;
+    editMode.insertMode = c.insert;
     Edit(c.def, c.keys, 8);
     EXPECT_EQ(Text(kFieldX, kFieldX + 8, kFieldY), c.shown);
     EXPECT_EQ(Text(1, kFieldX - 1, kFieldY), std::string(kFieldX - 1, '.'));
@@ -206,7 +207,7 @@ TEST_F(LineEditorTest, WhatEachStepRedraws) {
 }
 
 TEST_F(LineEditorTest, TheFieldIsWrittenInTheConsoleAttribute) {
-  pc::ConsoleSetAttribute(0x4E);
+  pc::console::SetAttribute(0x4E);
   Edit("ab", Typed("xy\r"), 4);
   for (int x = kFieldX; x < kFieldX + 4; ++x) EXPECT_EQ(At(x, kFieldY).attr, 0x4E) << x;
   EXPECT_NE(At(kFieldX + 4, kFieldY).attr, 0x4E);
@@ -261,7 +262,7 @@ TEST_F(LineEditorTest, WhereTheCursorEnds) {
   for (const CursorCase& c : cases) {
     SCOPED_TRACE(c.name);
     Boot(pc::Adapter::kVgaColour);
-    keyInput.insertMode = c.insert;
+    editMode.insertMode = c.insert;
     Edit(c.def, c.keys, c.maxLen);
     EXPECT_EQ(CursorColumn(), c.column);
     EXPECT_EQ(CursorRow(), kFieldY);
@@ -270,12 +271,16 @@ TEST_F(LineEditorTest, WhereTheCursorEnds) {
 }
 
 TEST_F(LineEditorTest, InsLastsIntoTheNextEdit) {
-  ASSERT_TRUE(keyInput.insertMode);  // the program starts in insert mode
+  ASSERT_TRUE(editMode.insertMode);  // the program starts in insert mode
   EXPECT_EQ(ToStd(Edit("abc", {key::kIns, key::kHome, key::KeyWordOf('x'), key::kEnter})), "xbc");
-  EXPECT_FALSE(keyInput.insertMode);
+  EXPECT_FALSE(editMode.insertMode);
   EXPECT_EQ(ToStd(Edit("abc", {key::kHome, key::KeyWordOf('y'), key::kEnter})), "ybc");
   EXPECT_EQ(ToStd(Edit("abc", {key::kIns, key::kHome, key::KeyWordOf('z'), key::kEnter})), "zabc");
-  EXPECT_TRUE(keyInput.insertMode);
+  EXPECT_TRUE(editMode.insertMode);
+  // A new program starts in insert mode again.
+  editMode.insertMode = false;
+  EditModeInit();
+  EXPECT_TRUE(editMode.insertMode);
 }
 
 TEST_F(LineEditorTest, TheCursorTakesTheNormalShape) {
@@ -284,6 +289,35 @@ TEST_F(LineEditorTest, TheCursorTakesTheNormalShape) {
   EXPECT_TRUE(pc::ViewScreen().cursorVisible);
   EXPECT_EQ(pc::ViewScreen().cursorStart, 6);
   EXPECT_EQ(pc::ViewScreen().cursorEnd, 7);
+}
+
+TEST_F(LineEditorTest, SetNormalCursorByMonoFlag) {
+  HideCursor();
+  SetNormalCursor();
+  pc::ScreenView view = pc::ViewScreen();
+  EXPECT_TRUE(view.cursorVisible);
+  EXPECT_EQ(view.cursorStart, 6);
+  EXPECT_EQ(view.cursorEnd, 7);
+  Boot(pc::Adapter::kMda);
+  HideCursor();
+  SetNormalCursor();
+  view = pc::ViewScreen();
+  EXPECT_TRUE(view.cursorVisible);
+  EXPECT_EQ(view.cursorStart, 12);
+  EXPECT_EQ(view.cursorEnd, 13);
+}
+
+TEST_F(LineEditorTest, WriteAtWritesInTheConsoleAttributeAndLeavesTheCursorBehind) {
+  pc::console::SetAttribute(0x4E);
+  WriteAt(5, 3, L("hello"));
+  EXPECT_EQ(Text(5, 9, 3), "hello");
+  for (int x = 5; x <= 9; ++x) EXPECT_EQ(At(x, 3).attr, 0x4E);
+  EXPECT_EQ(CursorColumn(), 10);
+  EXPECT_EQ(CursorRow(), 3);
+  // Within a smaller console window the place counts from the window.
+  pc::console::SetWindow(21, 11, 60, 15);
+  WriteAt(2, 2, L("ab"));
+  EXPECT_EQ(Text(22, 23, 12), "ab");
 }
 
 TEST_F(LineEditorTest, EditStepsOnTheirOwn) {
@@ -331,7 +365,7 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
   for (const PromptCase& c : cases) {
     SCOPED_TRACE(c.name);
     Boot(c.adapter);
-    pc::ConsoleSetAttribute(c.attr);
+    pc::console::SetAttribute(c.attr);
     LenString answer = L("old");
     uint8_t exitKey = 0;
     Script(Typed("ne") + std::vector<uint16_t>{key::kEnter});
@@ -351,12 +385,12 @@ TEST_F(LineEditorTest, PromptLineAttributes) {
     // Afterwards: prompt and answer in the entry attribute, the field's rest cleared in it.
     EXPECT_EQ(Text(3, 16, 25), "File: ne      ");
     for (int x = 3; x <= 16; ++x) EXPECT_EQ(At(x, 25).attr, c.attr) << x;
-    EXPECT_EQ(pc::ConsoleAttribute(), c.attr);
+    EXPECT_EQ(pc::console::Attribute(), c.attr);
   }
 }
 
 TEST_F(LineEditorTest, PromptLineEscKeepsTheDefault) {
-  pc::ConsoleSetAttribute(0x07);
+  pc::console::SetAttribute(0x07);
   LenString answer = L("report.txt");
   uint8_t exitKey = 0;
   Script(Typed("zz") + std::vector<uint16_t>{key::kEsc});

@@ -163,10 +163,10 @@ bool IsEgaOrVga() {
   return pc::EgaVgaProbeAnswers(1) || pc::EgaVgaProbeAnswers(2) || pc::EgaVgaProbeAnswers(3);
 }
 
-void BrightBackgroundOn(uint8_t kind) {
-  if (kind == 2) {
+void BrightBackgroundOn(DisplayKind kind) {
+  if (kind == DisplayKind::kColourWithoutEgaVga) {
     pc::OutPort(kCgaModePort, 0x09);  // 80 x 25 colour text, video on, blinking off
-  } else if (kind == 3) {
+  } else if (kind == DisplayKind::kEgaOrVga) {
     pc::Registers r;
     r.ax = 0x1003;  // bit 7 selects background intensity
     r.bx = 0x0000;
@@ -174,10 +174,10 @@ void BrightBackgroundOn(uint8_t kind) {
   }
 }
 
-void BrightBackgroundOff(uint8_t kind) {
-  if (kind == 2) {
+void BrightBackgroundOff(DisplayKind kind) {
+  if (kind == DisplayKind::kColourWithoutEgaVga) {
     pc::OutPort(kCgaModePort, 0x29);  // the same with blinking on
-  } else if (kind == 3) {
+  } else if (kind == DisplayKind::kEgaOrVga) {
     pc::Registers r;
     r.ax = 0x1003;  // bit 7 blinks
     r.bx = 0x0001;
@@ -235,10 +235,7 @@ LenString RepeatChar(uint8_t count, uint8_t ch) {
 }
 
 LenString FillString(uint8_t ch, uint8_t count) {
-  LenString s;
-  s.length = count;
-  for (int i = 1; i <= count; ++i) s.SetAt(i, ch);
-  return s;
+  return Repeat(ch, count);
 }
 
 void DrawFrame(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fg, int16_t bg,

@@ -43,9 +43,12 @@ uint8_t AdapterClass();
 bool IsColourDisplay();
 // True when the first of the three EGA/VGA probes that answers does.
 bool IsEgaOrVga();
-// kind is the viewer's DisplayKind: 1 no colour, 2 colour without EGA/VGA, 3 EGA/VGA.
-void BrightBackgroundOn(uint8_t kind);
-void BrightBackgroundOff(uint8_t kind);
+// The kinds of display that the switch of attribute bit 7 tells apart, as
+// the viewer classifies its display: the CGA's mode port switches a colour
+// display without EGA or VGA, the BIOS an EGA or VGA, nothing the others.
+enum class DisplayKind : uint8_t { kNoColour = 1, kColourWithoutEgaVga = 2, kEgaOrVga = 3 };
+void BrightBackgroundOn(DisplayKind kind);
+void BrightBackgroundOff(DisplayKind kind);
 
 ScreenAttr ComposeAttr(uint8_t fg, uint8_t bg);
 

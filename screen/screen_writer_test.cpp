@@ -430,7 +430,7 @@ TEST_F(ScreenWriterTest, ColourVgaInMode2IsNoColourDisplay) {
 TEST_F(ScreenWriterTest, BrightBackgroundsPerDisplayKind) {
   struct Case {
     pc::Adapter adapter;
-    uint8_t kind;
+    uint8_t kind;  // as DisplayKind
     bool switches;
   };
   const Case cases[] = {
@@ -441,15 +441,16 @@ TEST_F(ScreenWriterTest, BrightBackgroundsPerDisplayKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter) * 10 + c.kind);
+    const DisplayKind kind = static_cast<DisplayKind>(c.kind);
     Boot(c.adapter);
     ASSERT_TRUE(pc::ViewScreen().blinkEnabled);
     const uint8_t modeControl = pc::hooks::CgaModeControl();
-    BrightBackgroundOn(c.kind);
+    BrightBackgroundOn(kind);
     EXPECT_EQ(pc::ViewScreen().blinkEnabled, !c.switches);
     if (c.kind == 2) {
       EXPECT_EQ(pc::hooks::CgaModeControl(), 0x09);
     }
-    BrightBackgroundOff(c.kind);
+    BrightBackgroundOff(kind);
     EXPECT_TRUE(pc::ViewScreen().blinkEnabled);
     EXPECT_EQ(pc::hooks::CgaModeControl(), c.kind == 2 ? 0x29 : modeControl);
   }

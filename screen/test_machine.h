@@ -20,6 +20,7 @@
 #include "pc/test_hooks.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
+#include "screen/line_editor.h"
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
 
@@ -49,6 +50,7 @@ class ScreenTest : public ::testing::Test {
     ScreenUnitInit();
     WindowUnitInit();
     KeyInputUnitInit();
+    EditModeInit();
   }
 
   void LoadEmptyProgram() {

@@ -78,15 +78,22 @@ void CopyCells(uint16_t video, HostBlock block, uint16_t count, bool toScreen) {
   }
 }
 
-void CopyRect(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, HostBlock block, bool toScreen) {
+// The rectangle row by row through the cell copies: row y is cell
+// (y - y1) x W of the block. The rows stop where the block would run past
+// the end of memory.
+void CopyRectRows(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, pc::FarPtr cells, bool toScreen) {
   const int width = x2 - x1 + 1;
   if (width < 1) return;
   for (int y = y1; y <= y2; ++y) {
     const uint32_t start = uint32_t(y - y1) * width * 2;
-    if (start >= block.capacity) return;
-    const HostBlock row{block.bytes + start, block.capacity - start};
-    CopyCells(CellAddress(x1, static_cast<uint8_t>(y)), row, static_cast<uint16_t>(width),
-              toScreen);
+    if (pc::Linear(cells) + start >= pc::kMemorySize) return;
+    const uint16_t video = CellAddress(x1, static_cast<uint8_t>(y));
+    const pc::FarPtr row = Advance(cells, start);
+    if (toScreen) {
+      CopyToScreen(row, video, static_cast<uint16_t>(width));
+    } else {
+      CopyFromScreen(video, row, static_cast<uint16_t>(width));
+    }
   }
 }
 
@@ -155,18 +162,17 @@ void CopyToScreen(pc::FarPtr from, uint16_t to, uint16_t count) {
 }
 
 void SaveRect(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, pc::FarPtr cells) {
-  const HostBlock block = Resolve(cells);
-  if (block.bytes) CopyRect(x1, y1, x2, y2, block, false);
+  CopyRectRows(x1, y1, x2, y2, cells, false);
 }
 
 void RestoreRect(uint8_t x1, uint8_t y1, uint8_t x2, uint8_t y2, pc::FarPtr cells) {
-  const HostBlock block = Resolve(cells);
-  if (block.bytes) CopyRect(x1, y1, x2, y2, block, true);
+  CopyRectRows(x1, y1, x2, y2, cells, true);
 }
 
+// The one cell goes into a block of the reader's own, as SaveRect would copy it.
 void ReadCell(uint8_t x, uint8_t y, uint8_t& attr, uint8_t& ch) {
   uint8_t cell[2] = {0, 0};
-  CopyRect(x, y, x, y, HostBlock{cell, 2}, false);
+  CopyCells(CellAddress(x, y), HostBlock{cell, 2}, 1, false);
   ch = cell[0];
   attr = cell[1];
 }

@@ -222,7 +222,7 @@ TEST_F(OutputScenarioTest, NoPrinter) {
   const host::RunResult& r = run.result;
   EXPECT_EQ(Offered(r, "  Printer not ready.  Press Esc.  ").size(), 1u);
   EXPECT_TRUE(Offered(r, kPrinterQuestion).empty());
-  EXPECT_EQ(pc::ConsoleBellCount(), 1u);
+  EXPECT_EQ(pc::console::BellCount(), 1u);
 }
 
 // P and T only where the book offers them.

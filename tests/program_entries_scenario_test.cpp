@@ -75,7 +75,7 @@ pc::InProcessProgram Writer(const std::string& fileName, int* runs) {
             std::string tail;
             for (uint8_t i = 1; i <= pc::ReadByte({psp, 0x80}); ++i)
               tail += static_cast<char>(pc::ReadByte({psp, static_cast<uint16_t>(0x80 + i)}));
-            pc::ConsoleWrite(fileName + " got [" + tail + "]\r\n");
+            pc::console::Write(fileName + " got [" + tail + "]\r\n");
           }};
 }
 

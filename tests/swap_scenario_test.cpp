@@ -95,7 +95,7 @@ std::unique_ptr<SwapScenario> RunChildSwapped(unsigned emsKilobytes) {
                                     // The swap core's one handle: the first after the driver's.
                                     r->seen.saved =
                                         ImageOnTheMedium(swapFile, emsKilobytes ? 1 : 0);
-                                    pc::ConsoleWrite("the child ran\r\n");
+                                    pc::console::Write("the child ran\r\n");
                                   }}));
   run->result = Run(viewer::ProgramMain, Keys({kPgDn, KeyWordOf('x'), kEsc}));
   return run;

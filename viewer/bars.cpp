@@ -93,7 +93,7 @@ void ShowPositionAndSection() {
 void WriteAtCursor(const LenString& s) {
   const uint8_t column = screen::CursorColumn();
   const uint8_t row = screen::CursorRow();
-  screen::WriteStrAttr(column, row, pc::ConsoleAttribute(), s);
+  screen::WriteStrAttr(column, row, pc::console::Attribute(), s);
   screen::MoveCursor(static_cast<uint8_t>(column + s.length), row);
 }
 

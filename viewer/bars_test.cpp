@@ -128,7 +128,7 @@ TEST_F(BarsTest, OneMenuEntryAlwaysNamesSectionOne) {
 TEST_F(BarsTest, WriteAtCursorWritesInTheConsoleAttributeAndMovesTheCursor) {
   Start(30);
   screen::MoveCursor(5, 25);
-  pc::ConsoleSetAttribute(0x2E);
+  pc::console::SetAttribute(0x2E);
   WriteAtCursor(L("Hello"));
   EXPECT_EQ(Text(5, 9, 25), "Hello");
   EXPECT_TRUE(AttrRun(5, 9, 25, 0x2E));

@@ -1,9 +1,10 @@
-// The colour scheme table, the choice of a row by number and display, and
-// the prompt attribute that follows the book's own scheme number.
+// The colour scheme table, the choice of a row by number and display, the
+// prompt attribute that follows the book's own scheme number, and plain
+// text's attribute for the console.
 #include "viewer/colour_schemes.h"
 
+#include "pc/console.h"
 #include "screen/screen_writer.h"
-#include "viewer/startup.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -41,7 +42,6 @@ ColourScheme ColourSchemeRow(uint8_t scheme, bool colourDisplay) {
   return row;
 }
 
-// Sets the five scheme attributes and nothing else; the caller redraws.
 void SetColourScheme(uint8_t scheme) {
   const ColourScheme row = ColourSchemeRow(scheme, screen::IsColourDisplay());
   view.normalAttr = row.normalAttr;
@@ -51,12 +51,14 @@ void SetColourScheme(uint8_t scheme) {
   view.barAttr = row.barAttr;
 }
 
-// White on black for the book schemes 4 and 7 (whose bars are blue already),
-// white on blue for every other.
 void SetPromptAttr() {
   const uint8_t scheme = view.bookInfo->colourSchemeNumber;
   view.promptAttr =
       (scheme == 4 || scheme == 7) ? screen::ComposeAttr(15, 0) : screen::ComposeAttr(15, 1);
+}
+
+void UseNormalAttr() {
+  pc::console::SetAttribute(view.normalAttr);
 }
 
 }  // namespace viewer

@@ -1,6 +1,7 @@
 // The nineteen colour schemes of the page and the bars: each a set of the
 // five attributes for plain, bold, italic and underlined text and for the
-// two bars, plus the attribute of the prompts that goes with the book's scheme.
+// two bars, plus the attribute of the prompts that goes with the book's
+// scheme, and the console attribute of plain text.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,14 @@ extern const ColourScheme kColourSchemes[kLastColourScheme + 1];
 // in the bold attribute, since the monochrome screen has no colours to tell
 // them apart.
 ColourScheme ColourSchemeRow(uint8_t scheme, bool colourDisplay);
+
+// Sets the five scheme attributes of the viewer from the row for scheme on
+// this display, and nothing else; the caller redraws.
+void SetColourScheme(uint8_t scheme);
+// promptAttr from the book's own scheme number: white on black for the
+// schemes 4 and 7 (whose bars are blue already), white on blue for every other.
+void SetPromptAttr();
+// The console's current text attribute := normalAttr.
+void UseNormalAttr();
 
 }  // namespace viewer

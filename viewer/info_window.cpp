@@ -7,7 +7,7 @@
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
 #include "viewer/book_blocks.h"
-#include "viewer/startup.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -19,7 +19,7 @@ void ShowInfoWindow() {
   // The window stack refuses only when it is full or the heap is used up;
   // then nothing was drawn and there is nothing to close.
   if (screen::OpenWindow(8, 6, 72, 20, fg, bg, 1)) {
-    pc::ConsoleSetAttribute(screen::ComposeAttr(fg, bg));
+    pc::console::SetAttribute(screen::ComposeAttr(fg, bg));
     const BookDescriptor& book = *view.bookInfo;
     const uint8_t count =
         book.creditLineCount > kMaxCreditLines ? kMaxCreditLines : book.creditLineCount;

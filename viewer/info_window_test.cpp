@@ -39,7 +39,7 @@ TEST_F(InfoWindowTest, CreditLinesCentredInAFramedBox) {
     EXPECT_EQ(At(36, 8).attr, 0x1F);
     EXPECT_EQ(Text(36, 44, 17), "Credit 10");
     EXPECT_EQ(Text(10, 70, 18), std::string(61, ' '));
-    EXPECT_EQ(pc::ConsoleAttribute(), 0x1F);
+    EXPECT_EQ(pc::console::Attribute(), 0x1F);
     EXPECT_EQ(At(7, 6).ch, ' ');  // nothing drawn outside the box
   }
 }
@@ -54,7 +54,7 @@ TEST_F(InfoWindowTest, AnyKeyClosesAndGivesTheScreenBack) {
     const std::vector<Cell> before = Screen(25);
     RunWithKeys({key, keys::kDown}, [] { ShowInfoWindow(); });
     EXPECT_EQ(Screen(25), before) << std::hex << key;
-    EXPECT_EQ(pc::ConsoleAttribute(), view.normalAttr);
+    EXPECT_EQ(pc::console::Attribute(), view.normalAttr);
     EXPECT_EQ(frontEnd_.result.stepsDelivered, 1);  // the one key only
     EXPECT_EQ(view.curLine, 1);
   }

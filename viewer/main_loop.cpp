@@ -3,6 +3,7 @@
 // scheme, starts the other commands, and asks before quitting.
 #include "viewer/main_loop.h"
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "pc/process.h"
@@ -12,6 +13,7 @@
 #include "viewer/bars.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/info_window.h"
+#include "viewer/main_loop_keys.h"
 #include "viewer/page_painter.h"
 #include "viewer/printing.h"
 #include "viewer/program_entries.h"
@@ -27,14 +29,7 @@ MainLoopState mainLoop;
 
 namespace {
 
-using pc::key::kBlank, pc::key::kEnter, pc::key::kEsc;
-
-// Scan codes of the extended keys, as they arrive after upper-casing: Shift-F1
-// is also Ctrl-Right (74h), Shift-F3 also Ctrl-PgDn (76h), Del also Ctrl-Left (73h).
-using pc::key::kScanAltC, pc::key::kScanCtrlPgUp, pc::key::kScanDel, pc::key::kScanDown,
-    pc::key::kScanEnd, pc::key::kScanF10, pc::key::kScanHome, pc::key::kScanLeft,
-    pc::key::kScanPgDn, pc::key::kScanPgUp, pc::key::kScanRight, pc::key::kScanShiftF1,
-    pc::key::kScanShiftF3, pc::key::kScanShiftTab, pc::key::kScanUp;
+using pc::key::kEnter, pc::key::kEsc, pc::key::kScanF10;
 
 constexpr uint8_t kRightmostOffset = 185;  // the last offset that may still grow
 
@@ -103,92 +98,79 @@ void CycleColours() {
   DrawPage();
 }
 
-void ExtendedKeyCommand(uint8_t key) {
-  switch (key) {
-    case kScanUp:
+// Carries out one command of the key table; a command whose condition does
+// not hold does nothing.
+void RunLoopCommand(LoopCommand command) {
+  const BookDescriptor& book = *view.bookInfo;
+  switch (command) {
+    case LoopCommand::kLineUp:
       LineUp();
       break;
-    case kScanDown:
+    case LoopCommand::kLineDown:
       ScrollDownOneLine();
       break;
-    case kScanLeft:
+    case LoopCommand::kColumnLeft:
       OneColumnLeft();
       break;
-    case kScanRight:
+    case LoopCommand::kColumnRight:
       OneColumnRight();
       break;
-    case kScanShiftF1:
-      ScrollRightBy8();
-      break;
-    case kScanPgDn:
-      PageDown();
-      break;
-    case kScanPgUp:
-      PageUp();
-      break;
-    case kScanHome:
-    case kScanCtrlPgUp:
-      GoHome();
-      break;
-    case kScanEnd:
-    case kScanShiftF3:
-      GoEnd();
-      break;
-    case kScanAltC:
-      if (screen::IsColourDisplay()) CycleColours();
-      break;
-    case kScanShiftTab:
-    case kScanDel:
+    case LoopCommand::kLeftBy8:
       ScrollLeftBy8();
       break;
-    default:
+    case LoopCommand::kRightBy8:
+      ScrollRightBy8();
       break;
-  }
-}
-
-void PlainKeyCommand(uint8_t key) {
-  const BookDescriptor& book = *view.bookInfo;
-  switch (key) {
-    case 'I':
+    case LoopCommand::kPageUp:
+      PageUp();
+      break;
+    case LoopCommand::kPageDown:
+      PageDown();
+      break;
+    case LoopCommand::kBookStart:
+      GoHome();
+      break;
+    case LoopCommand::kBookEnd:
+      GoEnd();
+      break;
+    case LoopCommand::kNextColours:
+      if (screen::IsColourDisplay()) CycleColours();
+      break;
+    case LoopCommand::kInfo:
       ShowInfoWindow();
       break;
-    case 'F':
+    case LoopCommand::kFind:
       SearchBook();
       break;
-    case 'R':
+    case LoopCommand::kRepeatFind:
       if (!search.searchText.Empty()) {
         search.repeatSearch = true;
         SearchBook();
         search.repeatSearch = false;
       }
       break;
-    case 'T':
+    case LoopCommand::kSendToFile:
       if (book.outputOptions == 2 || book.outputOptions == 3) SendTextToFile();
       break;
-    case 'P':
+    case LoopCommand::kPrint:
       if (book.outputOptions == 1 || book.outputOptions == 3) PrintText();
       break;
-    case 'M':
+    case LoopCommand::kMenu:
       if (book.menuEntryCount >= 2) ShowSectionMenu();
       break;
-    case 'X':
+    case LoopCommand::kRunProgram:
       SelectAndRunProgram();
       break;
-    case kBlank:
-      ScrollDownOneLine();
-      break;
-    case pc::key::kTab:
-      ScrollRightBy8();
-      break;
-    case kEsc:
+    case LoopCommand::kEscape:
       if (book.menuEntryCount >= 2) {
         ShowSectionMenu();
       } else {
         QuitQuestion();
       }
       break;
-    default:
-      break;  // Q ends the loop after the live fields are written
+    case LoopCommand::kQuit:  // the loop ends after the live fields are written
+    case LoopCommand::kNone:
+      break;
   }
 }
 
@@ -199,8 +181,7 @@ void MainLoopInit() {
 }
 
 uint8_t GetUpperKey() {
-  const uint8_t key = screen::GetKey();
-  return (key >= 0x61 && key <= 0x7A) ? static_cast<uint8_t>(key - 0x20) : key;
+  return UpperChar(screen::GetKey());
 }
 
 void MainLoop() {
@@ -214,14 +195,10 @@ void MainLoop() {
       search.enterRepeats = !screen::keyInput.extendedKey && mainLoop.lastKey == kEnter;
       if (search.enterRepeats) mainLoop.lastKey = 'R';
     }
-    const bool extended = screen::keyInput.extendedKey;
-    if (extended) {
-      ExtendedKeyCommand(mainLoop.lastKey);
-    } else {
-      PlainKeyCommand(mainLoop.lastKey);
-    }
+    const LoopCommand command = LoopCommandOf(mainLoop.lastKey, screen::keyInput.extendedKey);
+    RunLoopCommand(command);
     ShowPositionAndSection();
-    if (!extended && mainLoop.lastKey == 'Q') return;
+    if (command == LoopCommand::kQuit) return;
   }
 }
 
@@ -229,7 +206,7 @@ void MainLoop() {
 // goes back to the page.
 void QuitQuestion() {
   screen::MoveCursor(1, view.screenRows);
-  pc::ConsoleSetAttribute(0x07);
+  pc::console::SetAttribute(0x07);
   WriteAtCursor(MakeLen("  Quit? (Y/N) Y  "));
   screen::MoveCursor(static_cast<uint8_t>(screen::CursorColumn() - 3), screen::CursorRow());
   screen::ShowCursor();
@@ -250,14 +227,14 @@ void QuitQuestion() {
 // insert (down) or delete (up); the row that opens is blank in normalAttr.
 void ScrollTextArea(bool down) {
   UseNormalAttr();
-  pc::ConsoleSetWindow(1, 2, 80, static_cast<uint8_t>(view.screenRows - 1));
-  pc::ConsoleSetCursor(1, 1);
+  pc::console::SetWindow(1, 2, 80, static_cast<uint8_t>(view.screenRows - 1));
+  pc::console::SetCursor(1, 1);
   if (down) {
-    pc::ConsoleInsertLine();
+    pc::console::InsertLine();
   } else {
-    pc::ConsoleDeleteLine();
+    pc::console::DeleteLine();
   }
-  pc::ConsoleSetWindow(1, 1, 80, view.screenRows);
+  pc::console::SetWindow(1, 1, 80, view.screenRows);
 }
 
 void ScrollLeftBy8() {

@@ -36,10 +36,10 @@ TEST_F(MainLoopTest, ScrollTextAreaMovesOnlyTheTextRows) {
   EXPECT_EQ(Row(3), std::string(80, ' '));
   EXPECT_EQ(Row(25), bottom);
   // The console's window is the whole screen again.
-  pc::ConsoleSetCursor(1, 25);
-  EXPECT_EQ(pc::ConsoleCursorRow(), 25);
-  pc::ConsoleSetCursor(1, 1);
-  EXPECT_EQ(pc::ConsoleCursorRow(), 1);
+  pc::console::SetCursor(1, 25);
+  EXPECT_EQ(pc::console::CursorRow(), 25);
+  pc::console::SetCursor(1, 1);
+  EXPECT_EQ(pc::console::CursorRow(), 1);
 }
 
 TEST_F(MainLoopTest, DownAndUpDrawOnlyTheLineThatComesIntoView) {

@@ -9,8 +9,8 @@
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
 #include "viewer/book_blocks.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/line_decoder.h"
-#include "viewer/startup.h"
 #include "viewer/status_prompts.h"
 #include "viewer/viewer_state.h"
 
@@ -64,7 +64,7 @@ uint16_t CurrentSectionLastLine() {
 }
 
 void AskOutputRange() {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   screen::WriteStrAttr(1, view.screenRows, view.promptAttr, screen::FillString(' ', 80));
   WriteAtCursor(MakeLen(" <W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S "));

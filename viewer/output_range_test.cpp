@@ -105,7 +105,7 @@ TEST_P(AskOutputRangeTest, Answers) {
     EXPECT_EQ(s.cursorColumn, 66);
   }
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
-  EXPECT_EQ(pc::ConsoleAttribute(), view.normalAttr);
+  EXPECT_EQ(pc::console::Attribute(), view.normalAttr);
   EXPECT_EQ(Row(view.screenRows, 1, 4), " L: ");
 }
 

@@ -134,7 +134,7 @@ class OutputTest : public RowPromptTest {
     view.promptAttr = 0x1F;
     view.marginString = screen::FillString(' ', view.bookInfo->leftMargin);
     ShowLine(1);
-    pc::ConsoleSetAttribute(view.normalAttr);
+    pc::console::SetAttribute(view.normalAttr);
     screen::HideCursor();
   }
 

@@ -20,6 +20,7 @@
 #include "viewer/send_to_file.h"
 #include "viewer/status_prompts.h"
 #include "viewer/viewer_state.h"
+#include "viewer/whole_numbers.h"
 
 namespace viewer {
 
@@ -35,7 +36,6 @@ constexpr int16_t kDefaultPageLength = 66;
 constexpr int16_t kShortestPage = 13;
 constexpr int16_t kLongestPage = 199;
 constexpr uint16_t kMarginLines = 12;  // six header lines and six lines of bottom margin
-constexpr int kPageLengthChars = 8;
 
 constexpr uint8_t kReadyMask = 0xB8;    // busy, out of paper, selected, I/O error
 constexpr uint8_t kReadyStatus = 0x90;  // not busy and selected
@@ -119,7 +119,7 @@ LenString PageLengthText(int16_t length) {
 
 // The printer question; 'H', 'E', Enter or Esc.
 uint8_t AskPrinterType() {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   WriteAtCursor(
       MakeLen(" <H>ewlett Packard laser compatible or <E>pson dot matrix compatible ? E "));
@@ -186,12 +186,12 @@ bool IsFirstSectionMark(uint16_t n) {
 
 // A waiting key is read; true when its value is 27, whatever kind of key.
 bool EscValueWaiting() {
-  if (!pc::ConsoleKeyAvailable()) return false;
+  if (!pc::console::KeyAvailable()) return false;
   return screen::GetKey() == kEsc;
 }
 
 void PrinterNotReady() {
-  pc::ConsoleWriteChar(kBell);
+  pc::console::WriteChar(kBell);
   ShowMessageWaitEsc(MakeLen("Printer not ready"));
   DrawBars();
 }
@@ -285,28 +285,6 @@ bool PrintChar(uint8_t ch, uint16_t n, PrintJob& job) {
       break;
   }
   return !printing.writeFailed;
-}
-
-bool ReadPageLength(const LenString& answer, int16_t& number) {
-  const LenString s = Left(answer, kPageLengthChars);
-  int i = 1;
-  while (i <= s.length && s.At(i) == ' ') ++i;
-  bool negative = false;
-  if (i <= s.length && (s.At(i) == '+' || s.At(i) == '-')) {
-    negative = s.At(i) == '-';
-    ++i;
-  }
-  if (i > s.length) return false;
-  int32_t value = 0;
-  for (; i <= s.length; ++i) {
-    const uint8_t c = s.At(i);
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (negative) value = -value;
-  if (value < INT16_MIN || value > INT16_MAX) return false;
-  number = static_cast<int16_t>(value);
-  return true;
 }
 
 void PrintText() {

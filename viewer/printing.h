@@ -40,9 +40,4 @@ void WritePrinterCode(const LenString& code);
 // Writes the printer form of ch, a byte of line n; false when printing stops.
 bool PrintChar(uint8_t ch, uint16_t n, PrintJob& job);
 
-// Reads a page-length answer: its first 8 characters, leading blanks
-// skipped, an optional sign and decimal digits to the end; false when they
-// are anything else or lie outside the range of a page length.
-bool ReadPageLength(const LenString& answer, int16_t& number);
-
 }  // namespace viewer

@@ -254,27 +254,6 @@ TEST_F(PrintingTest, TheQuestionsAndTheirDefaults) {
   EXPECT_EQ(printing.pageLength, 66);
 }
 
-TEST(PageLength, Answers) {
-  struct Case {
-    const char* answer;
-    bool number;
-    int16_t value;
-  };
-  const Case cases[] = {
-      {"66", true, 66},    {" 66", true, 66},        {"+66", true, 66}, {"-5", true, -5},
-      {"0013", true, 13},  {"1234567890", false, 0}, {"", false, 0},    {"66 ", false, 0},
-      {"6 6", false, 0},   {"abc", false, 0},        {"-", false, 0},   {"   ", false, 0},
-      {"99999", false, 0}, {"+", false, 0},          {"12x", false, 0},
-  };
-  for (const Case& c : cases) {
-    int16_t value = 0;
-    EXPECT_EQ(ReadPageLength(L(c.answer), value), c.number) << '"' << c.answer << '"';
-    if (c.number) {
-      EXPECT_EQ(value, c.value) << c.answer;
-    }
-  }
-}
-
 // The channel is LPT1, a device in raw mode, so that every byte reaches the
 // printer unchanged; it stays open.
 TEST_F(PrintingTest, TheChannelIsLpt1InRawMode) {
@@ -311,9 +290,9 @@ TEST_F(PrintingTest, TheReadyBitsOfTheStatus) {
 TEST_F(PrintingTest, APrinterThatIsNotReady) {
   Load(NumberedLines(3));
   pc::hooks::Printer().status = 0x08;
-  const unsigned bells = pc::ConsoleBellCount();
+  const unsigned bells = pc::console::BellCount();
   Print({Key('E'), kEnterKey, kEscKey});
-  EXPECT_EQ(pc::ConsoleBellCount(), bells + 1);
+  EXPECT_EQ(pc::console::BellCount(), bells + 1);
   EXPECT_FALSE(fs::exists(Path("lpt1.out")));
   ASSERT_EQ(frontEnd_.result.snapshots.size(), 3u);
   for (const Snapshot& s : frontEnd_.result.snapshots)
@@ -327,7 +306,7 @@ TEST_F(PrintingTest, APrinterThatIsNotReady) {
   frontEnd_.result.snapshots.clear();
   Print(Keys() + std::vector<uint16_t>{kEnterKey, kEscKey});
   EXPECT_EQ(Printed(), DotMatrixLength(66) + Header(1) + "Lin");
-  EXPECT_EQ(pc::ConsoleBellCount(), bells + 2);
+  EXPECT_EQ(pc::console::BellCount(), bells + 2);
   EXPECT_EQ(RowsShown("  Printer not ready.  Press Esc.  ").size(), 2u);
   EXPECT_EQ(Row(view.screenRows).substr(0, 4), " L: ");
 }

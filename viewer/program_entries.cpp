@@ -7,6 +7,7 @@
 
 #include "viewer/program_entries.h"
 
+#include "base/upper_case.h"
 #include "launcher/program_launcher.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
@@ -165,7 +166,7 @@ void ParseProgramEntry(LenString& text, LenString& params) {
     params = SubStr(command, first, command.length - first + 1);
     command = Left(command, blank - 1);
   }
-  text = screen::UpperStr(command);
+  text = UpperStr(command);
 }
 
 void RunListedProgram(LenString& text) {
@@ -192,7 +193,8 @@ void RunListedProgram(LenString& text) {
   }
   // A program that left fewer rows: the 8x8 font back for 43 or 50 rows.
   if (view.screenRows < rowsBefore && (rowsBefore == 43 || rowsBefore == 50)) {
-    pc::ConsoleTextMode(static_cast<uint16_t>((pc::ConsoleCurrentMode() & 0xFF) | pc::kFont8x8));
+    pc::console::TextMode(
+        static_cast<uint16_t>((pc::console::CurrentMode() & 0xFF) | pc::kFont8x8));
     view.screenRows = BiosScreenRows();
     DetectDisplayKind();
     screen::HideCursor();

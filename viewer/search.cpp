@@ -4,6 +4,7 @@
 // recoloured, and a repeat goes on from the line after the last match.
 #include "viewer/search.h"
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "screen/cursor_control.h"
@@ -11,11 +12,11 @@
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
 #include "viewer/bars.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/page_painter.h"
 #include "viewer/search_match.h"
-#include "viewer/startup.h"
 #include "viewer/status_prompts.h"
 #include "viewer/text_columns.h"
 #include "viewer/viewer_state.h"
@@ -33,7 +34,7 @@ constexpr unsigned kFailedDelayMs = 1500;
 
 // The global/local question; false when it was left with Esc.
 bool AskGlobalOrLocal() {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   WriteAtCursor(MakeLen(" <G>lobal or <L>ocal search? "));
   WriteAtCursor(MakeLen(search.searchGlobal ? "G " : "L "));
@@ -97,7 +98,7 @@ void SearchBook() {
       DrawBars();
       return;
     }
-    search.searchTextUpper = screen::UpperStr(search.searchText);
+    search.searchTextUpper = UpperStr(search.searchText);
     const bool answered = AskGlobalOrLocal();
     // The range is set after Esc as well, so that a repeat covers it.
     if (search.searchGlobal) {
@@ -157,7 +158,7 @@ void SearchBook() {
   if (pos == 0) {
     ClearBottomRow();
     ShowSearchFailed();
-    pc::ConsoleDelay(kFailedDelayMs);
+    pc::console::Delay(kFailedDelayMs);
     ClearRunLineFlags();
     DrawBars();
     return;

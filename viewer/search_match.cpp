@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "base/upper_case.h"
 #include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
 #include "viewer/viewer_state.h"
@@ -20,19 +21,15 @@ constexpr uint8_t kBlank = 32;
 constexpr int kRareLimit = 4;           // a character given by at most this many bytes is rare
 constexpr uint16_t kStretchLines = 16;  // lines asked together by the table
 
-uint8_t Upper(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 0x20) : c;
-}
-
 // The first position at which text, upper-cased, holds needle; 0 for none.
 int FindUpperCased(const LenString& needle, const LenString& text) {
   const int m = needle.length;
   if (m == 0 || m > text.length) return 0;
   const uint8_t first = needle.text[0];
   for (int i = 0; i + m <= text.length; ++i) {
-    if (Upper(text.text[i]) != first) continue;
+    if (UpperChar(text.text[i]) != first) continue;
     int k = 1;
-    while (k < m && Upper(text.text[i + k]) == needle.text[k]) ++k;
+    while (k < m && UpperChar(text.text[i + k]) == needle.text[k]) ++k;
     if (k == m) return i + 1;
   }
   return 0;
@@ -126,7 +123,7 @@ void PrepareMatcher(const LenString& needleUpper, SearchMatcher& m) {
   for (uint64_t bit : bitOf) m.needed |= bit;
   for (int b = 0; b < 256; ++b) {
     const uint8_t byte = static_cast<uint8_t>(b);
-    uint64_t gives = bitOf[Upper(byte)];
+    uint64_t gives = bitOf[UpperChar(byte)];
     if (byte == kTab) gives = bitOf[kBlank];
     if (IsColourCode(byte) || byte == kCR) gives = 0;
     m.literal[b] = gives;
@@ -134,7 +131,7 @@ void PrepareMatcher(const LenString& needleUpper, SearchMatcher& m) {
       uint8_t length = 0;
       const uint8_t* chars = FragmentChars(byte, length);
       gives = 0;
-      for (uint8_t i = 0; i < length; ++i) gives |= bitOf[Upper(chars[i])];
+      for (uint8_t i = 0; i < length; ++i) gives |= bitOf[UpperChar(chars[i])];
     }
     m.coded[b] = gives;
     m.either[b] = m.literal[b] | m.coded[b];

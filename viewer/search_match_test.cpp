@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/key_input.h"
+#include "base/upper_case.h"
 #include "viewer/hand_made_book_test.h"
 
 namespace viewer {
@@ -45,7 +45,7 @@ class SearchMatchTest : public ::testing::Test, protected HandMadeBook {
   // The definition: lines first..last tested one by one.
   Expected Reference(const LenString& needle, uint16_t first, uint16_t last) {
     for (uint32_t n = first; n <= last; ++n) {
-      const int pos = Find(needle, screen::UpperStr(GetLineText(static_cast<uint16_t>(n), false)));
+      const int pos = Find(needle, UpperStr(GetLineText(static_cast<uint16_t>(n), false)));
       if (pos > 0) return {static_cast<uint16_t>(n), pos};
     }
     return {};
@@ -55,7 +55,7 @@ class SearchMatchTest : public ::testing::Test, protected HandMadeBook {
   void ExpectAsDefined(const std::string& text, uint16_t first, uint16_t last) {
     SCOPED_TRACE("needle \"" + text + "\", lines " + std::to_string(first) + ".." +
                  std::to_string(last));
-    const LenString needle = screen::UpperStr(MakeLen(text));
+    const LenString needle = UpperStr(MakeLen(text));
     decoder = Stale();
     const Expected expected = Reference(needle, first, last);
     const LineDecoderState expectedState = decoder;

@@ -4,6 +4,7 @@
 // line, and the failure messages.
 #include "viewer/search.h"
 
+#include "base/upper_case.h"
 #include "viewer/bars.h"
 #include "viewer/page_painter.h"
 #include "viewer/search_test_book.h"
@@ -52,7 +53,7 @@ class SearchTest : public RowPromptTest {
   // form, the line the repeat goes on from, the range.
   static void ArmRepeat(const std::string& text, uint16_t from, uint16_t first, uint16_t last) {
     search.searchText = L(text);
-    search.searchTextUpper = screen::UpperStr(search.searchText);
+    search.searchTextUpper = UpperStr(search.searchText);
     search.nextSearchLine = from;
     outputRange.outputRangeFirst = first;
     outputRange.outputRangeLast = last;
@@ -483,7 +484,7 @@ TEST_F(SearchTest, OtherKeysDuringTheScanAreDropped) {
   NewSearch("target", kEnterKey, {{Key('x'), true}, {kF1Key, true}});
   EXPECT_TRUE(ScriptUsedUp());
   EXPECT_EQ(search.nextSearchLine, 301);
-  EXPECT_FALSE(pc::ConsoleKeyAvailable());
+  EXPECT_FALSE(pc::console::KeyAvailable());
 }
 
 struct FailCase {

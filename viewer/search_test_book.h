@@ -29,7 +29,7 @@
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/search.h"
-#include "viewer/startup.h"
+#include "viewer/startup_test_support.h"
 #include "viewer/status_prompts.h"
 #include "viewer/viewer_state.h"
 
@@ -125,7 +125,7 @@ class RowPromptTest : public ::testing::Test {
     text_ = std::make_unique<BookText>();
     fragments_ = std::make_unique<FragmentTable>();
     for (auto& e : fragments_->entries) SetSlot(e, MakeLen("??"));
-    pc::ConsoleSetAttribute(view.normalAttr);
+    pc::console::SetAttribute(view.normalAttr);
     screen::HideCursor();  // as the viewer's start-up leaves it
   }
 

@@ -20,7 +20,7 @@
 
 namespace viewer {
 
-SectionMenuModuleState sectionMenu;
+PreparedNamesState sectionMenu;
 
 namespace {
 
@@ -37,6 +37,31 @@ constexpr uint8_t kPanelWidth = 41;
 constexpr uint8_t kTwoColumnNameWidth = 38;
 constexpr uint8_t kThreeColumnNameWidth = 22;
 constexpr uint8_t kFrameSingle = 1;
+
+// The working state of one opening of the menu, handed to the pick list and
+// its item routines.
+struct SectionMenuState {
+  uint8_t menuFg;
+  uint8_t menuBg;
+  uint8_t menuSelectAttr;
+  uint8_t columnCount;
+  uint8_t columnX[3];
+  uint8_t baseRow;
+  uint8_t firstColumnCount;
+  uint8_t secondColumnEnd;
+};
+
+// Layout, drawing and key loop of one opening; it reports through
+// promptCancelled, or ends the program on Q.
+void RunMenuPickList(SectionMenuState& menu);
+// Side 1: the left shade bar of 20 characters; any other side: the right one of 19.
+LenString MenuShadeBar(uint8_t side);
+// The screen column and row of entry selectedSection.
+uint8_t MenuItemColumn(const SectionMenuState& menu);
+uint8_t MenuItemRow(const SectionMenuState& menu);
+// Entry selectedSection in the menu's colours, and highlighted.
+void DrawMenuItem(const SectionMenuState& menu);
+void DrawMenuItemSelected(const SectionMenuState& menu);
 
 // The banner lines, taken as at most their slots.
 uint8_t BannerLines() {
@@ -141,14 +166,6 @@ void PlaceOf(const SectionMenuState& menu, uint8_t k, uint8_t& column, uint8_t& 
   }
 }
 
-// Entry k's name at its place in attr.
-void DrawEntry(const SectionMenuState& menu, uint8_t k, uint8_t attr) {
-  uint8_t column = 0, place = 0;
-  PlaceOf(menu, k, column, place);
-  screen::WriteStrAttr(menu.columnX[column], static_cast<uint8_t>(menu.baseRow + place), attr,
-                       NameOf(k));
-}
-
 void DrawHeader(const SectionMenuState& menu) {
   const uint8_t t = BannerLines();
   if (t < 1) return;
@@ -213,6 +230,9 @@ uint8_t MenuEntryCount() {
   return n > kMaxMenuEntries ? kMaxMenuEntries : n;
 }
 
+namespace {
+
+// Drops the trailing blanks of s.
 void TrimRight(LenString& s) {
   while (s.length > 0 && s.text[s.length - 1] == ' ') --s.length;
 }
@@ -230,6 +250,8 @@ uint8_t LongestSectionName() {
   }
   return longest;
 }
+
+}  // namespace
 
 // Every name trimmed, then padded with blanks to the longest one's length,
 // so that entries and their highlight are equally wide.
@@ -263,6 +285,8 @@ void ShowSectionMenu() {
   DrawPage();
 }
 
+namespace {
+
 void RunMenuPickList(SectionMenuState& menu) {
   LayOutMenu(menu);
 
@@ -270,9 +294,14 @@ void RunMenuPickList(SectionMenuState& menu) {
   screen::DrawFrame(1, 1, 80, view.screenRows, menu.menuFg, menu.menuBg, kFrameSingle);
   DrawHeader(menu);
   const uint8_t n = MenuEntryCount();
-  for (uint8_t k = 1; k <= n; ++k) DrawEntry(menu, k, attr);
+  const uint8_t selected = view.selectedSection;
+  for (uint8_t k = 1; k <= n; ++k) {
+    view.selectedSection = k;
+    DrawMenuItem(menu);
+  }
+  view.selectedSection = selected;
   DrawMenuItemSelected(menu);
-  pc::ConsoleSetAttribute(attr);
+  pc::console::SetAttribute(attr);
   CentreOnRow(1, 80, view.screenRows, attr,
               MakeLen(" Select with arrow keys, Enter to accept, Esc to cancel, Q to quit "));
 
@@ -299,7 +328,6 @@ void RunMenuPickList(SectionMenuState& menu) {
   screen::HideCursor();
 }
 
-// Side 1: the left bar of 20 characters; any other side: the right one of 19.
 // Menu styles up to 10 give a gradient that darkens towards the panel.
 LenString MenuShadeBar(uint8_t side) {
   const uint8_t style = view.bookInfo->menuStyle;
@@ -342,11 +370,15 @@ uint8_t MenuItemRow(const SectionMenuState& menu) {
 }
 
 void DrawMenuItem(const SectionMenuState& menu) {
-  DrawEntry(menu, view.selectedSection, screen::ComposeAttr(menu.menuFg, menu.menuBg));
+  screen::WriteStrAttr(MenuItemColumn(menu), MenuItemRow(menu),
+                       screen::ComposeAttr(menu.menuFg, menu.menuBg), NameOf(view.selectedSection));
 }
 
 void DrawMenuItemSelected(const SectionMenuState& menu) {
-  DrawEntry(menu, view.selectedSection, menu.menuSelectAttr);
+  screen::WriteStrAttr(MenuItemColumn(menu), MenuItemRow(menu), menu.menuSelectAttr,
+                       NameOf(view.selectedSection));
 }
+
+}  // namespace
 
 }  // namespace viewer

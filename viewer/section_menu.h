@@ -4,40 +4,22 @@
 
 #include <cstdint>
 
-#include "base/len_string.h"
-
 namespace viewer {
 
-struct SectionMenuModuleState {
+// What the menu keeps for the whole run: the common width of the prepared
+// section names (each opening has a SectionMenuState of its own).
+struct PreparedNamesState {
   uint8_t sectionNameWidth;
 };
-extern SectionMenuModuleState sectionMenu;
-
-// The working state of one opening of the menu.
-struct SectionMenuState {
-  uint8_t menuFg;
-  uint8_t menuBg;
-  uint8_t menuSelectAttr;
-  uint8_t columnCount;
-  uint8_t columnX[3];
-  uint8_t baseRow;
-  uint8_t firstColumnCount;
-  uint8_t secondColumnEnd;
-};
+extern PreparedNamesState sectionMenu;
 
 void SectionMenuInit();
 // The book's menuEntryCount, taken as at most the 56 slots of the section
 // names, so that no slot outside the descriptor's table is read or changed.
 uint8_t MenuEntryCount();
+// The names of the menu's entries trimmed and padded to one width, once at start.
 void PadSectionNames();
-uint8_t LongestSectionName();
-void TrimRight(LenString& s);
+// The menu; Esc leaves the page as it was, Q ends the program.
 void ShowSectionMenu();
-void RunMenuPickList(SectionMenuState& menu);
-LenString MenuShadeBar(uint8_t side);
-uint8_t MenuItemColumn(const SectionMenuState& menu);
-uint8_t MenuItemRow(const SectionMenuState& menu);
-void DrawMenuItem(const SectionMenuState& menu);
-void DrawMenuItemSelected(const SectionMenuState& menu);
 
 }  // namespace viewer

@@ -17,19 +17,6 @@ std::string GradientRight() {
   return std::string(1, '\xDB').append(3, '\xB2').append(5, '\xB1').append(10, '\xB0');
 }
 
-TEST(TrimRightTest, OnlyTrailingBlanksGo) {
-  struct Case {
-    const char* in;
-    const char* out;
-  };
-  for (const Case c : {Case{"", ""}, Case{"   ", ""}, Case{"abc  ", "abc"}, Case{" abc", " abc"},
-                       Case{" a b ", " a b"}, Case{"abc", "abc"}}) {
-    LenString s = L(c.in);
-    TrimRight(s);
-    EXPECT_EQ(s, std::string_view(c.out)) << '"' << c.in << '"';
-  }
-}
-
 class SectionMenuTest : public ViewerTest {
  protected:
   // A book with the given section names, each section a few lines long.
@@ -69,6 +56,23 @@ class SectionMenuTest : public ViewerTest {
 
   TestBook book_;
 };
+
+// A book of one entry: the name trimmed is its prepared form.
+TEST_F(SectionMenuTest, OnlyTrailingBlanksAreTrimmed) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case c : {Case{"", ""}, Case{"   ", ""}, Case{"abc  ", "abc"}, Case{" abc", " abc"},
+                       Case{" a b ", " a b"}, Case{"abc", "abc"}}) {
+    book_ = TestBook{};
+    BootWithNames({c.in});
+    view.bookInfo = &Loaded();
+    PadSectionNames();
+    EXPECT_EQ(Name(1), c.out) << '"' << c.in << '"';
+    EXPECT_EQ(sectionMenu.sectionNameWidth, std::string_view(c.out).size()) << '"' << c.in << '"';
+  }
+}
 
 TEST_F(SectionMenuTest, PadSectionNamesTrimsAndPadsToTheLongest) {
   // A leading blank, five letters and two trailing blanks; five letters.
@@ -112,9 +116,9 @@ TEST_F(SectionMenuTest, MoreThan56EntriesAreTakenAs56) {
   EXPECT_TRUE(std::equal(behind.begin(), behind.end(), bytes + 0x998));
 }
 
+// The bars of the header's first row; a monochrome display keeps every menu
+// style as the book gives it.
 TEST_F(SectionMenuTest, ShadeBarsByMenuStyle) {
-  BootWithNames({"a", "b"});
-  view.bookInfo = &Loaded();
   const std::string left = GradientLeft();
   const std::string right = GradientRight();
   struct Case {
@@ -124,8 +128,12 @@ TEST_F(SectionMenuTest, ShadeBarsByMenuStyle) {
   for (const Case c :
        {Case{0, 0}, Case{1, 0}, Case{10, 0}, Case{11, '\xB0'}, Case{20, '\xB0'}, Case{21, '\xB1'},
         Case{30, '\xB1'}, Case{31, '\xB2'}, Case{40, '\xB2'}, Case{41, '\xDB'}, Case{57, '\xDB'}}) {
-    Loaded().menuStyle = c.style;
-    const std::string l = ToStd(MenuShadeBar(1)), r = ToStd(MenuShadeBar(2));
+    book_ = TestBook{};
+    book_.D().menuStyle = c.style;
+    book_.Banner("Banner");
+    BootWithNames({"a", "b"}, pc::Adapter::kMda);
+    StartAndType({});  // the script ends in the first menu
+    const std::string l = Text(1, 20, 1), r = Text(62, 80, 1);
     EXPECT_EQ(l, c.fill ? std::string(20, c.fill) : left) << int{c.style};
     EXPECT_EQ(r, c.fill ? std::string(19, c.fill) : right) << int{c.style};
   }
@@ -142,16 +150,14 @@ TEST_F(SectionMenuTest, LayoutsByEntryCount) {
     BootWithNames(names);
     StartViewer();
     ASSERT_EQ(sectionMenu.sectionNameWidth, 20);
-    SectionMenuState menu{};
-    RunWithKeys({keys::kEsc}, [&] { RunMenuPickList(menu); });
+    RunWithKeys({}, [] { ShowSectionMenu(); });  // the script ends inside the menu
     int k = 1;
     for (std::size_t col = 0; col < c.perColumn.size(); ++col) {
       for (int place = 1; place <= c.perColumn[col]; ++place, ++k) {
-        view.selectedSection = static_cast<uint8_t>(k);
-        EXPECT_EQ(MenuItemRow(menu), c.firstRow + place - 1) << "n " << c.n << " entry " << k;
         const int x = menu_examples::NameColumn(c.perColumn.size(), col);
-        EXPECT_EQ(MenuItemColumn(menu), x) << "n " << c.n << " entry " << k;
-        EXPECT_EQ(Text(x, x + 19, c.firstRow + place - 1), Name(k)) << "n " << c.n;
+        const int row = c.firstRow + place - 1;
+        EXPECT_EQ(Text(x, x + 19, row), Name(k)) << "n " << c.n << " entry " << k;
+        EXPECT_EQ(At(x - 1, row).ch, ' ') << "n " << c.n << " entry " << k;
       }
     }
     EXPECT_EQ(k, c.n + 1);
@@ -161,11 +167,8 @@ TEST_F(SectionMenuTest, LayoutsByEntryCount) {
 TEST_F(SectionMenuTest, OneEntryStandsOnRow14) {
   BootWithNames({"Only"});
   StartViewer();
-  SectionMenuState menu{};
-  RunWithKeys({keys::kEsc}, [&] { RunMenuPickList(menu); });
-  view.selectedSection = 1;
-  EXPECT_EQ(MenuItemRow(menu), 14);
-  EXPECT_EQ(MenuItemColumn(menu), 39);
+  RunWithKeys({}, [] { ShowSectionMenu(); });
+  EXPECT_EQ(Text(38, 43, 14), " Only ");
 }
 
 TEST_F(SectionMenuTest, ThreeColumnsCutLongNamesTo22) {
@@ -177,11 +180,12 @@ TEST_F(SectionMenuTest, ThreeColumnsCutLongNamesTo22) {
   for (int k = 1; k <= 40; ++k) EXPECT_EQ(Name(k), "A long section name, n") << k;
   // The top bar shows the cut names from then on.
   EXPECT_NE(Row(1).find("\x15-A long section name, n"), std::string::npos);
-  SectionMenuState menu{};
-  RunWithKeys({keys::kEsc}, [&] { RunMenuPickList(menu); });
-  EXPECT_EQ(menu.columnX[0], 6);
-  EXPECT_EQ(menu.columnX[1], 30);
-  EXPECT_EQ(menu.columnX[2], 54);
+  // Columns of 14, 13 and 13 entries from row 8: entries 1, 15 and 28
+  // begin in columns 6, 30 and 54.
+  RunWithKeys({}, [] { ShowSectionMenu(); });
+  for (const int x : {6, 30, 54}) {
+    EXPECT_EQ(Text(x - 1, x + 22, 8), " A long section name, n ") << x;
+  }
 }
 
 TEST_F(SectionMenuTest, ShortNamesInThreeColumnsKeepTheirWidth) {
@@ -348,7 +352,7 @@ TEST_F(SectionMenuTest, FrameHeaderAndStatusText) {
   EXPECT_EQ(Text(40, 42, 13), "One");
   EXPECT_EQ(Text(7, 73, 50), " Select with arrow keys, Enter to accept, Esc to cancel, Q to quit ");
   EXPECT_EQ(At(7, 50).attr, 0x1F);
-  EXPECT_EQ(pc::ConsoleAttribute(), 0x1F);
+  EXPECT_EQ(pc::console::Attribute(), 0x1F);
 }
 
 TEST_F(SectionMenuTest, NoBannerLinesLeaveTheFrameOnRow1) {

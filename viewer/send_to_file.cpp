@@ -6,6 +6,7 @@
 // polled after each written line; a plain Esc erases the partial file.
 #include "viewer/send_to_file.h"
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "screen/cursor_control.h"
@@ -57,7 +58,7 @@ bool OverwriteAnswered() {
   screen::ShowCursor();
   screen::MoveCursor(1, view.screenRows);
   DrawBars();
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   WriteAtCursor(MakeLen(" File already exists, Overwrite? (Y/N) Y "));
   const uint8_t key = AwaitAnswerKey(
       "\r\x1b"
@@ -124,7 +125,7 @@ void SendTextToFile() {
   }
   AttachTextBuffer(f, sendToFile.outputBuffer, kOutputBufferBytes);
   LenString status = MakeLen(" . . . sending text to ");
-  Append(status, screen::UpperStr(sendToFile.outputFileName));
+  Append(status, UpperStr(sendToFile.outputFileName));
   Append(status, " ");
   screen::WriteStrAttr(1, view.screenRows, view.promptAttr, status);
 

@@ -13,6 +13,7 @@
 #include "pc/process.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
+#include "screen/line_editor.h"
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
 #include "viewer/bars.h"
@@ -27,11 +28,18 @@
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
 #include "viewer/send_to_file.h"
+#include "viewer/startup_test_support.h"  // the start's steps, declared for the tests
 #include "viewer/status_prompts.h"
 #include "viewer/text_file.h"
 #include "viewer/viewer_state.h"
+#include "viewer/whole_numbers.h"
 
 namespace viewer {
+
+namespace {
+void RunViewer();
+void ApplyStartupColours();
+}  // namespace
 
 void ProgramMain() {
   ProgramUnitsInit();
@@ -53,14 +61,20 @@ void ProgramUnitsInit() {
   screen::ScreenUnitInit();
   screen::WindowUnitInit();
   screen::KeyInputUnitInit();
+  screen::EditModeInit();
   ViewerUnitInit();
 }
 
+namespace {
+
+// ViewerSetup, MainLoop, RestoreScreen.
 void RunViewer() {
   ViewerSetup();
   MainLoop();
   RestoreScreen();
 }
+
+}  // namespace
 
 // Every viewer module back to its program-start state, so that the program
 // and each test begin clean.
@@ -79,7 +93,7 @@ void ViewerUnitInit() {
 }
 
 void ViewerSetup() {
-  view.savedAttr = pc::ConsoleAttribute();
+  view.savedAttr = pc::console::Attribute();
   InitTextScreen();
   search.searchGlobal = true;
   AttachBookBlocks();
@@ -120,7 +134,7 @@ void AttachBookBlocks() {
 // Text mode, the row count from the BIOS, the display kind with blinking
 // off, and the cursor hidden.
 void InitTextScreen() {
-  if (screen::GetVideoMode() > 7) pc::ConsoleTextMode(3);
+  if (screen::GetVideoMode() > 7) pc::console::TextMode(3);
   view.screenRows = BiosScreenRows();
   DetectDisplayKind();
   screen::HideCursor();
@@ -144,50 +158,15 @@ uint8_t BiosScreenRows() {
 
 void DetectDisplayKind() {
   if (!screen::IsColourDisplay()) {
-    view.DisplayKind = 1;
+    view.DisplayKind = screen::DisplayKind::kNoColour;
   } else {
-    view.DisplayKind = screen::IsEgaOrVga() ? 3 : 2;
+    view.DisplayKind = screen::IsEgaOrVga() ? screen::DisplayKind::kEgaOrVga
+                                            : screen::DisplayKind::kColourWithoutEgaVga;
   }
   screen::BrightBackgroundOn(view.DisplayKind);
 }
 
-bool ReadWholeNumber(const std::string& text, int32_t& number) {
-  const std::string s = text.substr(0, 6);
-  std::size_t i = 0;
-  int32_t value = 0;
-  if (!s.empty() && s[0] == '$') {
-    i = 1;
-    if (i == s.size()) return false;
-    for (; i < s.size(); ++i) {
-      const char c = s[i];
-      int digit;
-      if (c >= '0' && c <= '9')
-        digit = c - '0';
-      else if (c >= 'A' && c <= 'F')
-        digit = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f')
-        digit = c - 'a' + 10;
-      else
-        return false;
-      value = value * 16 + digit;
-    }
-    number = value;
-    return true;
-  }
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    i = 1;
-  }
-  if (i == s.size()) return false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  number = negative ? -value : value;
-  return true;
-}
+namespace {
 
 // The book's scheme on a colour display, scheme 0 otherwise; a single
 // command-line number 0 to 18 overrides both, any other single argument
@@ -201,23 +180,21 @@ void ApplyStartupColours() {
     return;
   }
   RestoreScreen();
-  pc::ConsoleWrite("\r\nValid colours 0..");
-  pc::ConsoleWrite(std::to_string(kLastColourScheme));
-  pc::ConsoleWrite("\r\n");
+  pc::console::Write("\r\nValid colours 0..");
+  pc::console::Write(std::to_string(kLastColourScheme));
+  pc::console::Write("\r\n");
   pc::ExitProgram(0);
 }
 
-void UseNormalAttr() {
-  pc::ConsoleSetAttribute(view.normalAttr);
-}
+}  // namespace
 
 // Blinking back on, the cursor shown, the console's attribute of the start,
 // and the screen cleared in it.
 void RestoreScreen() {
   screen::BrightBackgroundOff(view.DisplayKind);
   screen::ShowCursor();
-  pc::ConsoleSetAttribute(view.savedAttr);
-  pc::ConsoleClear();
+  pc::console::SetAttribute(view.savedAttr);
+  pc::console::Clear();
 }
 
 }  // namespace viewer

@@ -1,37 +1,20 @@
 // The program's entry and the viewer's start-up and end: module
-// initialisations in their fixed order, the screen set-up, the colour
-// schemes, the command-line colour number and the screen's return to DOS.
+// initialisations in their fixed order, the screen set-up, the choice of the
+// colour scheme by the command line and the screen's return to DOS.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace viewer {
 
 void ProgramMain();  // the entry routine; ends the process with exit code 0
-// The entry routine's initialisations before the launcher's: the text
-// console, the printer channel, the screen and keyboard units and every
-// viewer module.
-void ProgramUnitsInit();
-void RunViewer();  // ViewerSetup, MainLoop, RestoreScreen
-void ViewerSetup();
-// Points the viewer at the two book blocks and the fragment table in the
-// program image and takes the book's line count.
-void AttachBookBlocks();
-void ViewerUnitInit();  // every viewer module to its program-start state
+// Text mode, the row count, the display kind with blinking off, the cursor
+// hidden: at start and after every child program.
 void InitTextScreen();
 // The screen's rows from the BIOS byte at 0040:0084, as InitTextScreen takes them.
 uint8_t BiosScreenRows();
 void DetectDisplayKind();
-void ApplyStartupColours();
-void SetColourScheme(uint8_t scheme);
-void SetPromptAttr();
-void UseNormalAttr();
+// Gives the screen back to DOS: at every end and before every child program.
 void RestoreScreen();
-
-// Reads the first six characters of text as a whole number: an optional "+"
-// or "-" and decimal digits, or "$" and hexadecimal digits. False when they
-// are anything else.
-bool ReadWholeNumber(const std::string& text, int32_t& number);
 
 }  // namespace viewer

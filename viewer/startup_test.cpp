@@ -20,50 +20,6 @@
 namespace viewer::testing {
 namespace {
 
-TEST(ReadWholeNumberTest, SignDecimalOrHexInTheFirstSixCharacters) {
-  struct Case {
-    const char* text;
-    bool isNumber;
-    int32_t value;
-  };
-  const Case cases[] = {
-      {"7", true, 7},
-      {"0", true, 0},
-      {"18", true, 18},
-      {"19", true, 19},
-      {"-1", true, -1},
-      {"+5", true, 5},
-      {"-0", true, 0},
-      {"274", true, 274},
-      {"0000012", true, 1},
-      {"1234567", true, 123456},
-      {"$12", true, 18},
-      {"$ff", true, 255},
-      {"$FFFFF", true, 0xFFFFF},
-      {"$1234567", true, 0x12345},
-      {"abc", false, 0},
-      {"", false, 0},
-      {"+", false, 0},
-      {"-", false, 0},
-      {"$", false, 0},
-      {"12x", false, 0},
-      {"1.5", false, 0},
-      {"$-1", false, 0},
-      {"$G", false, 0},
-      {"--1", false, 0},
-      {" 1", false, 0},
-      {"12345x", false, 0},
-      {"123456x", true, 123456},
-  };
-  for (const Case& c : cases) {
-    int32_t value = -99;
-    EXPECT_EQ(ReadWholeNumber(c.text, value), c.isNumber) << c.text;
-    if (c.isNumber) {
-      EXPECT_EQ(value, c.value) << c.text;
-    }
-  }
-}
-
 class StartupTest : public ViewerTest {
  protected:
   static void SetBiosRowsByte(uint8_t v) { pc::bda::SetByte(pc::bda::kRowsMinusOne, v); }
@@ -93,7 +49,7 @@ TEST_F(StartupTest, InitTextScreenHidesTheCursorAndTurnsBlinkingOff) {
   Boot(book, pc::Adapter::kVgaColour, 50);
   InitTextScreen();
   EXPECT_EQ(view.screenRows, 50);
-  EXPECT_EQ(view.DisplayKind, 3);
+  EXPECT_EQ(view.DisplayKind, screen::DisplayKind::kEgaOrVga);
   const pc::ScreenView screenView = pc::ViewScreen();
   EXPECT_FALSE(screenView.blinkEnabled);
   EXPECT_FALSE(screenView.cursorVisible);
@@ -102,17 +58,19 @@ TEST_F(StartupTest, InitTextScreenHidesTheCursorAndTurnsBlinkingOff) {
 TEST_F(StartupTest, DisplayKindByAdapter) {
   struct Case {
     pc::Adapter adapter;
-    uint8_t kind;
+    screen::DisplayKind kind;
   };
-  for (const Case c : {Case{pc::Adapter::kMda, 1}, Case{pc::Adapter::kCga, 2},
-                       Case{pc::Adapter::kEgaColour, 3}, Case{pc::Adapter::kEgaMono, 1},
-                       Case{pc::Adapter::kVgaColour, 3}, Case{pc::Adapter::kVgaMono, 1}}) {
+  using enum screen::DisplayKind;
+  for (const Case c :
+       {Case{pc::Adapter::kMda, kNoColour}, Case{pc::Adapter::kCga, kColourWithoutEgaVga},
+        Case{pc::Adapter::kEgaColour, kEgaOrVga}, Case{pc::Adapter::kEgaMono, kNoColour},
+        Case{pc::Adapter::kVgaColour, kEgaOrVga}, Case{pc::Adapter::kVgaMono, kNoColour}}) {
     TestBook book;
     book.Lines(2);
     Boot(book, c.adapter);
     DetectDisplayKind();
     EXPECT_EQ(view.DisplayKind, c.kind) << static_cast<int>(c.adapter);
-    EXPECT_EQ(view.DisplayKind == 1, !screen::IsColourDisplay());
+    EXPECT_EQ(view.DisplayKind == kNoColour, !screen::IsColourDisplay());
   }
 }
 
@@ -156,7 +114,7 @@ TEST_F(StartupTest, SetupFillsTheStateAndShowsThePage) {
   book.Title("A Book").Lines(30);
   book.D().colourSchemeNumber = 12;
   Boot(book);
-  pc::ConsoleSetAttribute(0x1E);
+  pc::console::SetAttribute(0x1E);
   StartAndType({});
   EXPECT_EQ(view.savedAttr, 0x1E);
   EXPECT_EQ(view.totalLines, 30);
@@ -166,7 +124,7 @@ TEST_F(StartupTest, SetupFillsTheStateAndShowsThePage) {
   EXPECT_EQ(view.barAttr, 0x30);
   EXPECT_EQ(view.matchAttr, 0x30);
   EXPECT_EQ(view.promptAttr, 0x1F);
-  EXPECT_EQ(pc::ConsoleAttribute(), 0x1F);  // normalAttr for the console
+  EXPECT_EQ(pc::console::Attribute(), 0x1F);  // normalAttr for the console
   EXPECT_EQ(Text(1, 6, 1), "A Book");
   EXPECT_EQ(TopText(), "Line 1      ");
   EXPECT_EQ(Text(1, 7, 24), "Line 23");
@@ -202,16 +160,16 @@ TEST_F(StartupTest, RestoreScreenGivesTheConsoleBack) {
   TestBook book;
   book.Lines(30);
   Boot(book);
-  pc::ConsoleSetAttribute(0x1E);
+  pc::console::SetAttribute(0x1E);
   StartAndType(Typed("q"));
   EXPECT_FALSE(ended_);  // MainLoop returned; the entry routine would end the process
   const pc::ScreenView screenView = pc::ViewScreen();
   EXPECT_TRUE(screenView.blinkEnabled);
   EXPECT_TRUE(screenView.cursorVisible);
-  EXPECT_EQ(pc::ConsoleAttribute(), 0x1E);
+  EXPECT_EQ(pc::console::Attribute(), 0x1E);
   EXPECT_EQ(At(40, 12), (Cell{' ', 0x1E}));
-  EXPECT_EQ(pc::ConsoleCursorColumn(), 1);
-  EXPECT_EQ(pc::ConsoleCursorRow(), 1);
+  EXPECT_EQ(pc::console::CursorColumn(), 1);
+  EXPECT_EQ(pc::console::CursorRow(), 1);
 }
 
 TEST_F(StartupTest, ProgramMainEndsWithExitCodeZero) {

@@ -24,6 +24,7 @@
 #include "viewer/book_blocks.h"
 #include "viewer/main_loop.h"
 #include "viewer/startup.h"
+#include "viewer/startup_test_support.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer::testing {

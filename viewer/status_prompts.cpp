@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "base/upper_case.h"
 #include "pc/console.h"
 #include "pc/key_codes.h"
 #include "screen/cursor_control.h"
@@ -13,7 +14,7 @@
 #include "screen/line_editor.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
-#include "viewer/startup.h"
+#include "viewer/colour_schemes.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {
@@ -44,7 +45,7 @@ void ShowMessageWaitEsc(const LenString& message) {
 }
 
 LenString InputLine(const LenString& prompt, const LenString& def) {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   LenString promptText = MakeLen(" ");
   Append(promptText, prompt);
   LenString answer = def;
@@ -58,7 +59,7 @@ LenString InputLine(const LenString& prompt, const LenString& def) {
 }
 
 void AskYesNo(const LenString& question, bool& answer) {
-  pc::ConsoleSetAttribute(view.promptAttr);
+  pc::console::SetAttribute(view.promptAttr);
   screen::MoveCursor(1, view.screenRows);
   LenString text = MakeLen(" ");
   Append(text, question);
@@ -75,8 +76,7 @@ uint8_t AwaitAnswerKey(const char* answers) {
   screen::MoveCursor(screen::CursorColumn() - 2, view.screenRows);
   screen::ShowCursor();
   for (;;) {
-    uint8_t key = screen::GetKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 0x20);
+    const uint8_t key = UpperChar(screen::GetKey());
     prompts.promptKey = key;
     if (!screen::keyInput.extendedKey && key != 0 && std::strchr(answers, key) != nullptr) break;
   }

@@ -28,12 +28,12 @@ TEST_F(PromptsTest, MessageStandsUntilAPlainEsc) {
   Script({kEnterKey, Key('q'), kExtended27Key, kF1Key, kEscKey});
   // The message leaves the console's cursor and attribute alone.
   screen::MoveCursor(5, 3);
-  pc::ConsoleSetAttribute(0x4E);
+  pc::console::SetAttribute(0x4E);
   ShowMessageWaitEsc(L("Printer not ready"));
   EXPECT_TRUE(ScriptUsedUp());
-  EXPECT_EQ(pc::ConsoleCursorColumn(), 5);
-  EXPECT_EQ(pc::ConsoleCursorRow(), 3);
-  EXPECT_EQ(pc::ConsoleAttribute(), 0x4E);
+  EXPECT_EQ(pc::console::CursorColumn(), 5);
+  EXPECT_EQ(pc::console::CursorRow(), 3);
+  EXPECT_EQ(pc::console::Attribute(), 0x4E);
   ASSERT_EQ(frontEnd_.result.snapshots.size(), 5u);
   for (const Snapshot& s : frontEnd_.result.snapshots) {
     // Nothing clears the row first: the bar's tail stays behind the text.
@@ -100,7 +100,7 @@ TEST_P(AskYesNoTest, AnswersAndDroppedKeys) {
               std::string(question.size(), static_cast<char>(view.promptAttr)));
   }
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
-  EXPECT_EQ(pc::ConsoleAttribute(), view.normalAttr);
+  EXPECT_EQ(pc::console::Attribute(), view.normalAttr);
   ExpectBarsBack();
 }
 
@@ -145,9 +145,9 @@ TEST_P(InputLineTest, ResultAndExitKey) {
   EXPECT_EQ(frontEnd_.result.snapshots[0].LastRowAttrs().substr(0, 15),
             std::string(15, static_cast<char>(screen::ComposeAttr(15, view.promptAttr >> 4))));
   EXPECT_FALSE(pc::ViewScreen().cursorVisible);
-  EXPECT_EQ(pc::ConsoleCursorColumn(), 1);
-  EXPECT_EQ(pc::ConsoleCursorRow(), 1);
-  EXPECT_EQ(pc::ConsoleAttribute(), view.normalAttr);
+  EXPECT_EQ(pc::console::CursorColumn(), 1);
+  EXPECT_EQ(pc::console::CursorRow(), 1);
+  EXPECT_EQ(pc::console::Attribute(), view.normalAttr);
   ExpectBarsBack();
 }
 

@@ -22,7 +22,7 @@ void ViewerStateInit() {
   view.bookText = nullptr;
   view.fragmentTable = nullptr;
   view.marginString = LenString{};
-  view.DisplayKind = 1;
+  view.DisplayKind = screen::DisplayKind::kNoColour;
   view.selectedSection = 1;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/len_string.h"
+#include "screen/screen_writer.h"
 #include "viewer/book_blocks.h"
 
 namespace viewer {
@@ -28,7 +29,7 @@ struct ViewerState {
   BookText* bookText;                  // the text block in the program image
   const FragmentTable* fragmentTable;  // the fragment table in the program image
   LenString marginString;              // leftMargin blanks, at most 80
-  uint8_t DisplayKind;                 // 1 no colour display, 2 colour without EGA/VGA, 3 EGA/VGA
+  screen::DisplayKind DisplayKind;     // 1 no colour display, 2 colour without EGA/VGA, 3 EGA/VGA
   uint8_t selectedSection;             // the section-menu entry selected last
 };
 extern ViewerState view;

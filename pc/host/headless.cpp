@@ -153,7 +153,7 @@ Snapshot TakeSnapshot() {
   s.biosRows = bda::Byte(bda::kRowsMinusOne);
   s.blinkEnabled = v.blinkEnabled;
   s.mono = v.mono;
-  s.attribute = ConsoleAttribute();
+  s.attribute = console::Attribute();
   return s;
 }
 

@@ -20,10 +20,10 @@ uint8_t GetKey(bool* extended) {
   do {
     Registers r;
     Interrupt(0x28, r);
-  } while (!ConsoleKeyAvailable());
-  uint8_t k = ConsoleReadKey();
+  } while (!console::KeyAvailable());
+  uint8_t k = console::ReadKey();
   *extended = k == 0;
-  if (*extended) k = ConsoleReadKey();
+  if (*extended) k = console::ReadKey();
   return k;
 }
 
@@ -39,23 +39,23 @@ void NoteExit() {
 void EchoProgram() {
   ConsoleInit();
   SetExitHandler(NoteExit);
-  ConsoleSetAttribute(0x1E);
-  ConsoleSetCursor(3, 2);
-  ConsoleWrite(Host(Layout().bookDescriptor), 5);
-  ConsoleWrite(" \xC9\xCD\xBB\r\n");
+  console::SetAttribute(0x1E);
+  console::SetCursor(3, 2);
+  console::Write(Host(Layout().bookDescriptor), 5);
+  console::Write(" \xC9\xCD\xBB\r\n");
   for (;;) {
     bool extended = false;
     const uint8_t k = GetKey(&extended);
     if (extended && k == 0x3B) {
-      ConsoleWrite("F1");
+      console::Write("F1");
     } else if (!extended && k == 'q') {
       ExitProgram(3);
     } else if (!extended && k == 27) {
       return;
     } else if (!extended && k == 'g') {
       for (int line = 1; line <= 1000; ++line) {
-        if (ConsoleKeyAvailable() && ConsoleReadKey() == 27) {
-          ConsoleWrite("stopped");
+        if (console::KeyAvailable() && console::ReadKey() == 27) {
+          console::Write("stopped");
           break;
         }
       }
@@ -69,9 +69,9 @@ void EchoProgram() {
       Interrupt(0x10, r);
     } else if (!extended && k == 'o') {
       StdOutWrite("to stdout\r\n");
-      ConsoleDelay(250);
+      console::Delay(250);
     } else if (!extended) {
-      ConsoleWriteChar(k);
+      console::WriteChar(k);
     }
   }
 }

@@ -196,10 +196,6 @@ void DisplayAltKeysForChild(bool childRuns) {
   std::fflush(display.out);
 }
 
-bool DisplayStarted() {
-  return display.screen != nullptr;
-}
-
 void DisplayRepaintAll() {
   ShadowInvalidate(display.shadow);
   display.clearFirst = true;

@@ -21,7 +21,6 @@ void ChooseUtf8Locale();
 // changed, when the terminal cannot be used (an unknown type, or one that
 // cannot place the cursor).
 bool DisplayStart(FILE* out, FILE* in, const char* termName);
-bool DisplayStarted();
 
 // Alt keys as the user had them while a host child has the terminal
 // (childRuns), and sending ESC before the key again when it comes back.

@@ -50,8 +50,8 @@ void SetCursorShown(bool shown) {
 // Rows 3..18: the 256 glyphs at columns 1..16 and the 256 attributes from
 // column 20 on (background by row, foreground by column).
 void DrawProbeScreen() {
-  pc::ConsoleSetAttribute(0x07);
-  pc::ConsoleClear();
+  pc::console::SetAttribute(0x07);
+  pc::console::Clear();
   PutText(1, 1, "terminal probe", 0x0F);
   for (int hi = 0; hi < 16; ++hi) {
     for (int lo = 0; lo < 16; ++lo) {
@@ -72,7 +72,7 @@ void DrawProbeScreen() {
 // Waits for a key as the viewer does (DOS idle, then the key check) and
 // reads the whole key word.
 uint16_t WaitKey() {
-  while (!pc::ConsoleKeyAvailable()) {
+  while (!pc::console::KeyAvailable()) {
     pc::Registers idle;
     pc::Interrupt(0x28, idle);
   }
@@ -86,17 +86,17 @@ void ShowKey(uint16_t word) {
   char text[32];
   ++probe.keyCount;
   std::snprintf(text, sizeof text, "key %04X #%d", word, probe.keyCount);
-  pc::ConsoleSetAttribute(0x07);
-  pc::ConsoleSetCursor(1, 21);
-  pc::ConsoleWrite(text);  // a console write: the break check happens here
+  pc::console::SetAttribute(0x07);
+  pc::console::SetCursor(1, 21);
+  pc::console::Write(text);  // a console write: the break check happens here
 }
 
 // The screen given back to DOS as the viewer does at its end.
 void RestoreProbeScreen() {
   SetBlink(true);
   SetCursorShown(true);
-  pc::ConsoleSetAttribute(0x07);
-  pc::ConsoleClear();
+  pc::console::SetAttribute(0x07);
+  pc::console::Clear();
 }
 
 // A long operation that only polls the keyboard (no delays, no key reads
@@ -109,7 +109,7 @@ void LongWork() {
       std::snprintf(text, sizeof text, "work %ld", i / 1000);
       PutText(22, 1, text, 0x07);
     }
-    if (pc::ConsoleKeyAvailable() && pc::ConsoleReadKey() == 27) {
+    if (pc::console::KeyAvailable() && pc::console::ReadKey() == 27) {
       PutText(22, 20, "stopped", 0x07);
       return;
     }
@@ -137,10 +137,10 @@ void ProbeMain() {
   probe.segment = pc::ViewScreen().mono ? pc::kMonoVideoSegment : pc::kColourVideoSegment;
   pc::SetExitHandler(ProbeExitHandler);
   if (pc::ArgumentCount() >= 1 && pc::Argument(1) == "rows50")
-    pc::ConsoleTextMode(3 + pc::kFont8x8);
+    pc::console::TextMode(3 + pc::kFont8x8);
   SetBlink(false);
   DrawProbeScreen();
-  pc::ConsoleSetCursor(10, 21);
+  pc::console::SetCursor(10, 21);
   for (;;) {
     const uint16_t word = WaitKey();
     ShowKey(word);
@@ -150,7 +150,7 @@ void ProbeMain() {
         pc::ExitProgram(0);
       case 'v':  // the end with a message on the console
         RestoreProbeScreen();
-        pc::ConsoleWrite("\r\nValid colours 0..18\r\n");
+        pc::console::Write("\r\nValid colours 0..18\r\n");
         pc::ExitProgram(0);
       case 'b':
         SetBlink(!probe.blinkEnabled);
@@ -162,12 +162,12 @@ void ProbeMain() {
         LongWork();
         break;
       case 'r':  // 25 rows <-> 50 rows
-        pc::ConsoleTextMode(pc::ViewScreen().rows == 50 ? 3 : 3 + pc::kFont8x8);
+        pc::console::TextMode(pc::ViewScreen().rows == 50 ? 3 : 3 + pc::kFont8x8);
         SetBlink(probe.blinkEnabled);
         DrawProbeScreen();
         break;
       case 'd':
-        pc::ConsoleDelay(1500);
+        pc::console::Delay(1500);
         PutText(22, 1, "delayed", 0x07);
         break;
       case 'k':  // a crash
