@@ -54,17 +54,19 @@ void TakeBreak() {
   if (TakeBreakRequest()) RaiseCtrlBreak();
 }
 
-// Takes in what the keys sent, waiting up to timeoutMs for the first of it;
-// a resized terminal is presented again in full.
+// Takes in what the keys sent, waiting up to timeoutMs for the first of it.
+// A resized terminal is presented again in full, but for the output that a
+// child left under the program's screen, which stays where the terminal
+// kept it.
 void TakeKeys(int timeoutMs) {
   TerminalInput inputs[kMaxInputs];
   const int count = DisplayReadInputs(inputs, kMaxInputs, timeoutMs);
   if (count == 0) return;
-  ChildScreenKeyCame();
   const DecodedKeys keys = DecodeKeys(inputs, count, DisplayKeyCodes());
+  if (keys.count > 0) ChildScreenKeyCame();
   for (int i = 0; i < keys.count; ++i) PushKey(keys.keys[i]);  // a full buffer drops the key
   if (keys.resized) {
-    DisplayRepaintAll();
+    if (!ChildScreenShown()) DisplayRepaintAll();
     Present();
   }
 }

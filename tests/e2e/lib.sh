@@ -215,3 +215,16 @@ e2e_expect_page_back() {
   sleep 0.3
   [ "$(e2e_capture_colours)" = "$E2E_PAGE" ] || e2e_fail "the page did not come back as it was$1"
 }
+
+# Waits until the command succeeds (a file written, a process gone ...);
+# fails after the timeout, naming what it waited for.
+e2e_wait_until() {
+  local what=$1 deadline
+  shift
+  deadline=$(e2e_deadline_ms "$E2E_TIMEOUT")
+  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
+    "$@" && return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for $what"
+}
