@@ -30,9 +30,16 @@ namespace {
 constexpr int kPollPresentMs = 30;  // a busy program is shown at most this often
 constexpr int kIdleWaitMs = 100;    // an idle wait looks at signals this often
 constexpr int kMaxInputs = 64;
+// Keys the terminal delivered that the BIOS buffer (15 keys) has no room
+// for yet: a paste, a burst of typing. Bounded, so that a runaway input
+// cannot grow memory without end; what comes beyond it is dropped.
+constexpr int kQueuedKeys = 4096;
 
 struct TerminalState {
   std::chrono::steady_clock::time_point lastPresent{};
+  uint16_t queued[kQueuedKeys] = {};
+  int queueHead = 0;
+  int queueCount = 0;
 };
 TerminalState terminal;
 
@@ -49,22 +56,40 @@ void Present() {
   terminal.lastPresent = std::chrono::steady_clock::now();
 }
 
-// A Ctrl-Break signal becomes the Ctrl-Break key.
-void TakeBreak() {
-  if (TakeBreakRequest()) RaiseCtrlBreak();
+void QueueKey(uint16_t word) {
+  if (terminal.queueCount == kQueuedKeys) return;
+  terminal.queued[(terminal.queueHead + terminal.queueCount) % kQueuedKeys] = word;
+  ++terminal.queueCount;
 }
 
-// Takes in what the keys sent, waiting up to timeoutMs for the first of it.
-// A resized terminal is presented again in full, but for the output that a
-// child left under the program's screen, which stays where the terminal
-// kept it.
+// Moves the queued keys into the BIOS buffer while it has room.
+void MoveQueuedKeys() {
+  while (terminal.queueCount > 0 && PushKey(terminal.queued[terminal.queueHead])) {
+    terminal.queueHead = (terminal.queueHead + 1) % kQueuedKeys;
+    --terminal.queueCount;
+  }
+}
+
+// A Ctrl-Break signal becomes the Ctrl-Break key, which empties the BIOS
+// buffer: the keys typed ahead go with it.
+void TakeBreak() {
+  if (!TakeBreakRequest()) return;
+  terminal.queueCount = 0;
+  RaiseCtrlBreak();
+}
+
+// Takes in what the keys sent, waiting up to timeoutMs for the first of it,
+// and queues it for the BIOS buffer. A resized terminal is presented again
+// in full, but for the output that a child left under the program's screen,
+// which stays where the terminal kept it.
 void TakeKeys(int timeoutMs) {
   TerminalInput inputs[kMaxInputs];
   const int count = DisplayReadInputs(inputs, kMaxInputs, timeoutMs);
   if (count == 0) return;
   const DecodedKeys keys = DecodeKeys(inputs, count, DisplayKeyCodes());
   if (keys.count > 0) ChildScreenKeyCame();
-  for (int i = 0; i < keys.count; ++i) PushKey(keys.keys[i]);  // a full buffer drops the key
+  for (int i = 0; i < keys.count; ++i) QueueKey(keys.keys[i]);
+  MoveQueuedKeys();
   if (keys.resized) {
     if (!ChildScreenShown()) DisplayRepaintAll();
     Present();
@@ -74,6 +99,7 @@ void TakeKeys(int timeoutMs) {
 // The program waits for a key: show everything, then wait a while for one.
 void OnIdle() {
   TakeBreak();
+  MoveQueuedKeys();
   Present();
   if (KeyBufferEmpty()) TakeKeys(kIdleWaitMs);
   TakeBreak();
@@ -83,6 +109,7 @@ void OnIdle() {
 // and show progress now and then.
 void OnPoll() {
   TakeBreak();
+  MoveQueuedKeys();
   TakeKeys(0);
   if (MillisecondsSince(terminal.lastPresent) >= kPollPresentMs) Present();
   TakeBreak();
@@ -105,7 +132,7 @@ struct TerminalFrontEnd final : FrontEnd {
   void Poll() override { OnPoll(); }
   void Delay(unsigned ms) override { OnDelay(ms); }
   HostChildEnd RunHostChild(const HostChild& child) override {
-    Present();
+      Present();
     return RunChildOnTerminal(child, ViewScreen());
   }
 };

@@ -228,3 +228,14 @@ e2e_wait_until() {
   done
   e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for $what"
 }
+
+# After a child's return message: a key brings the page back, then Q ends
+# bookview with exit code 0 and the terminal given back.
+e2e_return_and_quit() {
+  e2e_keys Enter
+  e2e_wait_gone "$E2E_RETURN"
+  e2e_keys q
+  e2e_wait_exit
+  e2e_expect_code 0
+  e2e_expect_terminal_restored
+}
