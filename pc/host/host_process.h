@@ -17,6 +17,13 @@ bool IsRunnableFile(const std::string& path);
 // empty and what it writes to standard output and error is collected there.
 HostChildEnd RunProcess(const HostChild& child, std::string* output);
 
+// For a handler of a signal that ends this process: while a run is under
+// way, the child gets the same signal (and is continued, should it be
+// stopped), the run ends it with SIGKILL when it has not ended after a short
+// grace period, and the answer is true: the caller ends this process once
+// the run is over. False when no run is under way. Async-signal-safe.
+bool EndChildWithSignal(int signal);
+
 // Host errors of a start that the virtual DOS tells apart.
 bool IsNotRunnable(int error);  // no program format the host knows
 bool IsNoMemory(int error);     // no memory for the new process

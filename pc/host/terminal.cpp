@@ -98,6 +98,7 @@ void TakeKeys(int timeoutMs) {
 
 // The program waits for a key: show everything, then wait a while for one.
 void OnIdle() {
+  EndIfSignalledDuringChild();
   TakeBreak();
   MoveQueuedKeys();
   Present();
@@ -108,6 +109,7 @@ void OnIdle() {
 // The program asks whether a key waits, perhaps in a long loop: take keys in
 // and show progress now and then.
 void OnPoll() {
+  EndIfSignalledDuringChild();
   TakeBreak();
   MoveQueuedKeys();
   TakeKeys(0);
@@ -116,6 +118,7 @@ void OnPoll() {
 }
 
 void OnDelay(unsigned milliseconds) {
+  EndIfSignalledDuringChild();
   TakeBreak();
   Present();
   const auto start = std::chrono::steady_clock::now();
@@ -132,7 +135,8 @@ struct TerminalFrontEnd final : FrontEnd {
   void Poll() override { OnPoll(); }
   void Delay(unsigned ms) override { OnDelay(ms); }
   HostChildEnd RunHostChild(const HostChild& child) override {
-      Present();
+    EndIfSignalledDuringChild();
+    Present();
     return RunChildOnTerminal(child, ViewScreen());
   }
 };
@@ -217,6 +221,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   }
   SetFrontEnd(nullptr);
   SetStdOutSink(nullptr);
+  EndIfSignalledDuringChild();  // an end the program reached before looking at keys again
   std::fflush(stdout);
   DisplayEnd(ViewScreen());
   RemoveSignalHandlers();

@@ -33,7 +33,9 @@ HostChildEnd RunChildOnTerminal(const HostChild& child, const ScreenView& shown)
   const HostChildEnd end = RunProcess(child, nullptr);
 
   std::fflush(nullptr);
-  DisplayTakeFromChild();
+  // A process about to end by a signal takes nothing back; it may not even
+  // have the terminal any more (its job stopped, then killed).
+  if (!SignalledDuringChild()) DisplayTakeFromChild();
   TakeBreakRequest();
   childScreen = ChildScreen{true, false, shown.blinkEnabled, shown.videoMode, shown.rows};
   return end;
