@@ -1,8 +1,9 @@
 // Host programs run for the virtual DOS: fork, then in the child the working
 // directory, the standard handles and execv with the arguments as given; a
 // start that fails reports its error through a pipe closed by a good start.
-// A signal that would end this process while it waits ends the child first
-// (with SIGKILL after a grace period).
+// The wait is one job with the child: a stop of the child stops this
+// process's job too, and a signal that would end this process ends the
+// child first (with SIGKILL after a grace period).
 
 #include "pc/host/host_process.h"
 
@@ -103,16 +104,34 @@ void Collect(int fd, std::string* output) {
   }
 }
 
+// The child stopped on its own (it sent itself SIGSTOP, say): this process's
+// job stops as if the user had typed the suspend key, so that the shell
+// takes the terminal over; once the job is continued (fg), the child is
+// continued too. Without a shell that could continue the job (an orphaned
+// process group) the system discards the stop and the child goes on at once.
+void StopJobWithChild(pid_t pid, const sigset_t& waitMask) {
+  sigset_t held;
+  kill(0, SIGTSTP);
+  sigprocmask(SIG_SETMASK, &waitMask, &held);  // the stop takes effect here
+  sigprocmask(SIG_SETMASK, &held, nullptr);
+  kill(pid, SIGCONT);
+}
+
 // Waits for the child's end with the held signals blocked, asleep in ppoll
 // with them let in. A terminating signal passed on to the child starts the
-// grace period, after which SIGKILL ends it.
-int WaitForChild(pid_t pid, const sigset_t& waitMask) {
+// grace period, after which SIGKILL ends it. With the terminal shared, a
+// child that stops stops the job (StopJobWithChild).
+int WaitForChild(pid_t pid, bool sharesTerminal, const sigset_t& waitMask) {
   int status = 0;
   long killAt = -1;
   bool killed = false;
   for (;;) {
-    const pid_t got = waitpid(pid, &status, WNOHANG);
-    if (got == pid) return status;
+    const pid_t got = waitpid(pid, &status, WNOHANG | (sharesTerminal ? WUNTRACED : 0));
+    if (got == pid) {
+      if (!WIFSTOPPED(status)) return status;
+      if (childRun.endSignal == 0) StopJobWithChild(pid, waitMask);
+      continue;
+    }
     if (got < 0 && errno != EINTR) return 0;
     timespec timeout{};
     timespec* wait = nullptr;
@@ -172,6 +191,7 @@ HostChildEnd RunProcess(const HostChild& child, std::string* output) {
   }
   // From here to the end of the wait the signals wait for the sleep in
   // WaitForChild, and the run is known to the signal handlers.
+  const bool sharesTerminal = output == nullptr;
   const sigset_t held = HeldSignals();
   sigset_t waitMask;
   sigprocmask(SIG_BLOCK, &held, &waitMask);
@@ -203,7 +223,7 @@ HostChildEnd RunProcess(const HostChild& child, std::string* output) {
       got = read(errorPipe[0], &startError, sizeof startError);
     } while (got < 0 && errno == EINTR);
     close(errorPipe[0]);
-    const int status = WaitForChild(pid, waitMask);
+    const int status = WaitForChild(pid, sharesTerminal, waitMask);
     childRun.pid = 0;
     if (got == static_cast<ssize_t>(sizeof startError)) {
       end.startError = startError;

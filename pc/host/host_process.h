@@ -1,6 +1,7 @@
 // Host programs as the virtual DOS runs them: whether a file may be run,
 // and a run with its arguments given as they are (never through a shell),
-// in a working directory, waited for to its end.
+// in a working directory, waited for to its end as one job with this
+// process.
 #pragma once
 
 #include <string>
@@ -13,8 +14,11 @@ namespace pc::host {
 bool IsRunnableFile(const std::string& path);
 
 // Runs child and waits for it. output nullptr: the child shares this
-// process's standard input, output and error; else its standard input is
-// empty and what it writes to standard output and error is collected there.
+// process's standard input, output and error (and so its terminal), and a
+// child that stops itself stops this process's job too (as the suspend key
+// would), which goes on with the child when it is continued. Else the
+// child's standard input is empty and what it writes to standard output and
+// error is collected there.
 HostChildEnd RunProcess(const HostChild& child, std::string* output);
 
 // For a handler of a signal that ends this process: while a run is under

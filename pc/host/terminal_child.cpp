@@ -1,6 +1,7 @@
 // Handing the terminal to a host child: the display gives it up in the
 // shell's modes on the alternate screen, which endwin would leave, with the
-// user's Alt keys; after the child the display takes it back (its alternate
+// user's Alt keys, and a stop of the job meanwhile is the child's as much as
+// the program's; after the child the display takes it back (its alternate
 // screen and the modes it draws with, whatever the child left set), the
 // keys typed for the child and a Ctrl-C meant for it dropped.
 
@@ -29,12 +30,14 @@ ChildScreen childScreen;
 HostChildEnd RunChildOnTerminal(const HostChild& child, const ScreenView& shown) {
   DisplayGiveToChild();
   std::fflush(nullptr);
+  StopsDuringChild(true);
 
   const HostChildEnd end = RunProcess(child, nullptr);
 
+  StopsDuringChild(false);
   std::fflush(nullptr);
   // A process about to end by a signal takes nothing back; it may not even
-  // have the terminal any more (its job stopped, then killed).
+  // have the terminal any more (a job stopped during the child, then killed).
   if (!SignalledDuringChild()) DisplayTakeFromChild();
   TakeBreakRequest();
   childScreen = ChildScreen{true, false, shown.blinkEnabled, shown.videoMode, shown.rows};

@@ -41,6 +41,8 @@ struct RestoreState {
   volatile sig_atomic_t breakRequests = 0;
   volatile sig_atomic_t endSignal = 0;  // came while a child ran: ends the process after it
   bool installed = false;
+  struct sigaction previousStop {};  // the display's own, while a child runs
+  bool childStopInstalled = false;
   struct sigaction previous[kHandledSignals] = {};
   stack_t previousStack{};
   bool stackInstalled = false;
@@ -153,6 +155,7 @@ void InstallSignalHandlers() {
     Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER | onStack, &state.previous[k++]);
   state.breakRequests = 0;
   state.endSignal = 0;
+  state.childStopInstalled = false;
   state.installed = true;
 }
 
@@ -165,6 +168,21 @@ void RemoveSignalHandlers() {
   if (state.stackInstalled) sigaltstack(&state.previousStack, nullptr);
   state.stackInstalled = false;
   state.installed = false;
+}
+
+void StopsDuringChild(bool childRuns) {
+  if (!childRuns) {
+    if (state.childStopInstalled) sigaction(SIGTSTP, &state.previousStop, nullptr);
+    state.childStopInstalled = false;
+    return;
+  }
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);
+  if (stop.sa_handler == SIG_IGN || stop.sa_handler == SIG_DFL) return;
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = 0;
+  state.childStopInstalled = sigaction(SIGTSTP, &stop, &state.previousStop) == 0;
 }
 
 bool SignalledDuringChild() {

@@ -30,6 +30,14 @@ void RestoreDisarm();
 void InstallSignalHandlers();
 void RemoveSignalHandlers();
 
+// While a host child has the terminal (childRuns), the suspend key stops
+// this process as it stops the child, by the signal's default action: the
+// display's own handling would leave the alternate screen under the child
+// and, once continued, give the child the program's modes and repaint over
+// it. The shell puts its modes back for the child when it continues the
+// job. childRuns false: the display's handling again.
+void StopsDuringChild(bool childRuns);
+
 // A terminating signal came while a host child ran.
 bool SignalledDuringChild();
 

@@ -239,3 +239,21 @@ e2e_return_and_quit() {
   e2e_expect_code 0
   e2e_expect_terminal_restored
 }
+
+# An interactive bash with job control in the pane instead of a command, for
+# tests that stop and continue jobs (Ctrl-Z, fg): no startup files but its
+# own (the prompt "e2e$ ", no history file), the test's folder as its
+# directory. Command lines are typed into it with e2e_shell_line.
+E2E_PROMPT='e2e$ '
+e2e_start_shell() {
+  local size=${E2E_SIZE:-80x25}
+  printf 'PS1=%q\nunset HISTFILE\n' "$E2E_PROMPT" >"$E2E_DIR/shellrc"
+  e2e_tmux new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" -c "$E2E_DIR" \
+    -e LANG=C.UTF-8 -e TERM=tmux-256color \
+    "bash --noprofile --rcfile $(printf '%q' "$E2E_DIR/shellrc") -i"
+  e2e_wait_for "$E2E_PROMPT"
+}
+e2e_shell_line() {
+  e2e_type "$1"
+  e2e_keys Enter
+}
