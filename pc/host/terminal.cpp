@@ -30,9 +30,16 @@ namespace {
 constexpr int kPollPresentMs = 30;  // a busy program is shown at most this often
 constexpr int kIdleWaitMs = 100;    // an idle wait looks at signals this often
 constexpr int kMaxInputs = 64;
+// Keys the terminal delivered that the BIOS buffer (15 keys) has no room
+// for yet: a paste, a burst of typing. Bounded, so that a runaway input
+// cannot grow memory without end; what comes beyond it is dropped.
+constexpr int kQueuedKeys = 4096;
 
 struct TerminalState {
   std::chrono::steady_clock::time_point lastPresent{};
+  uint16_t queued[kQueuedKeys] = {};
+  int queueHead = 0;
+  int queueCount = 0;
 };
 TerminalState terminal;
 
@@ -49,29 +56,51 @@ void Present() {
   terminal.lastPresent = std::chrono::steady_clock::now();
 }
 
-// A Ctrl-Break signal becomes the Ctrl-Break key.
-void TakeBreak() {
-  if (TakeBreakRequest()) RaiseCtrlBreak();
+void QueueKey(uint16_t word) {
+  if (terminal.queueCount == kQueuedKeys) return;
+  terminal.queued[(terminal.queueHead + terminal.queueCount) % kQueuedKeys] = word;
+  ++terminal.queueCount;
 }
 
-// Takes in what the keys sent, waiting up to timeoutMs for the first of it;
-// a resized terminal is presented again in full.
+// Moves the queued keys into the BIOS buffer while it has room.
+void MoveQueuedKeys() {
+  while (terminal.queueCount > 0 && PushKey(terminal.queued[terminal.queueHead])) {
+    terminal.queueHead = (terminal.queueHead + 1) % kQueuedKeys;
+    --terminal.queueCount;
+  }
+}
+
+// A Ctrl-Break signal becomes the Ctrl-Break key, which empties the BIOS
+// buffer: the keys typed ahead go with it.
+void TakeBreak() {
+  if (!TakeBreakRequest()) return;
+  terminal.queueCount = 0;
+  RaiseCtrlBreak();
+}
+
+// Takes in what the keys sent, waiting up to timeoutMs for the first of it,
+// and queues it for the BIOS buffer. A resized terminal is presented again
+// in full, but for the output that a child left under the program's screen,
+// which stays where the terminal kept it.
 void TakeKeys(int timeoutMs) {
   TerminalInput inputs[kMaxInputs];
   const int count = DisplayReadInputs(inputs, kMaxInputs, timeoutMs);
   if (count == 0) return;
-  ChildScreenKeyCame();
   const DecodedKeys keys = DecodeKeys(inputs, count, DisplayKeyCodes());
-  for (int i = 0; i < keys.count; ++i) PushKey(keys.keys[i]);  // a full buffer drops the key
+  if (keys.count > 0) ChildScreenKeyCame();
+  for (int i = 0; i < keys.count; ++i) QueueKey(keys.keys[i]);
+  MoveQueuedKeys();
   if (keys.resized) {
-    DisplayRepaintAll();
+    if (!ChildScreenShown()) DisplayRepaintAll();
     Present();
   }
 }
 
 // The program waits for a key: show everything, then wait a while for one.
 void OnIdle() {
+  EndIfSignalledDuringChild();
   TakeBreak();
+  MoveQueuedKeys();
   Present();
   if (KeyBufferEmpty()) TakeKeys(kIdleWaitMs);
   TakeBreak();
@@ -80,13 +109,16 @@ void OnIdle() {
 // The program asks whether a key waits, perhaps in a long loop: take keys in
 // and show progress now and then.
 void OnPoll() {
+  EndIfSignalledDuringChild();
   TakeBreak();
+  MoveQueuedKeys();
   TakeKeys(0);
   if (MillisecondsSince(terminal.lastPresent) >= kPollPresentMs) Present();
   TakeBreak();
 }
 
 void OnDelay(unsigned milliseconds) {
+  EndIfSignalledDuringChild();
   TakeBreak();
   Present();
   const auto start = std::chrono::steady_clock::now();
@@ -103,6 +135,7 @@ struct TerminalFrontEnd final : FrontEnd {
   void Poll() override { OnPoll(); }
   void Delay(unsigned ms) override { OnDelay(ms); }
   HostChildEnd RunHostChild(const HostChild& child) override {
+    EndIfSignalledDuringChild();
     Present();
     return RunChildOnTerminal(child, ViewScreen());
   }
@@ -188,6 +221,7 @@ int RunTerminal(int argc, char** argv, const ProgramImage& image, ProgramEntry e
   }
   SetFrontEnd(nullptr);
   SetStdOutSink(nullptr);
+  EndIfSignalledDuringChild();  // an end the program reached before looking at keys again
   std::fflush(stdout);
   DisplayEnd(ViewScreen());
   RemoveSignalHandlers();

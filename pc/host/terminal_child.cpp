@@ -1,14 +1,11 @@
-// Handing the terminal to a host child: the program's terminal modes kept
-// (def_prog_mode), the shell's put back (reset_shell_mode) on the alternate
-// screen, which endwin would leave, and the user's Alt keys given back;
-// after the child the program's modes again, the cursor's position unknown
-// to ncurses (mvcur from -1, -1), the keys typed for the child and a Ctrl-C
-// meant for it dropped.
+// Handing the terminal to a host child: the display gives it up in the
+// shell's modes on the alternate screen, which endwin would leave, with the
+// user's Alt keys, and a stop of the job meanwhile is the child's as much as
+// the program's; after the child the display takes it back (its alternate
+// screen and the modes it draws with, whatever the child left set), the
+// keys typed for the child and a Ctrl-C meant for it dropped.
 
 #include "pc/host/terminal_child.h"
-
-#include <curses.h>
-#include <term.h>
 
 #include <cstdio>
 
@@ -28,33 +25,21 @@ struct ChildScreen {
 };
 ChildScreen childScreen;
 
-void Send(const char* capability) {
-  const char* sequence = tigetstr(capability);
-  if (sequence != nullptr && sequence != reinterpret_cast<const char*>(-1)) putp(sequence);
-}
-
 }  // namespace
 
 HostChildEnd RunChildOnTerminal(const HostChild& child, const ScreenView& shown) {
-  // Plain colours and the cursor keys in their normal mode for the child.
-  vid_attr(A_NORMAL, 0, nullptr);
-  Send("rmkx");
-  DisplayAltKeysForChild(true);
-  def_prog_mode();
-  reset_shell_mode();
+  DisplayGiveToChild();
   std::fflush(nullptr);
+  StopsDuringChild(true);
 
   const HostChildEnd end = RunProcess(child, nullptr);
 
+  StopsDuringChild(false);
   std::fflush(nullptr);
-  reset_prog_mode();
-  DisplayAltKeysForChild(false);
-  Send("smkx");
-  Send("sgr0");  // ncurses takes the attributes to be plain, as they were
-  flushinp();
+  // A process about to end by a signal takes nothing back; it may not even
+  // have the terminal any more (a job stopped during the child, then killed).
+  if (!SignalledDuringChild()) DisplayTakeFromChild();
   TakeBreakRequest();
-  const int row = shown.cursorRow > 0 ? shown.cursorRow - 1 : 0;
-  mvcur(-1, -1, row, 0);
   childScreen = ChildScreen{true, false, shown.blinkEnabled, shown.videoMode, shown.rows};
   return end;
 }
@@ -67,6 +52,10 @@ bool ChildScreenEnds(const ScreenView& view) {
   }
   childScreen.shown = false;
   return true;
+}
+
+bool ChildScreenShown() {
+  return childScreen.shown;
 }
 
 void ChildScreenKeyCame() {

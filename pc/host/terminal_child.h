@@ -1,6 +1,7 @@
 // Handing the terminal to a host child program and taking it back: the
-// alternate screen stays, so what the child wrote stays readable under the
-// program's next writes until the program takes its screen back.
+// alternate screen stays (or comes back, when the child left it), so what
+// the child wrote stays readable under the program's next writes until the
+// program takes its screen back.
 #pragma once
 
 #include "pc/machine.h"
@@ -19,5 +20,8 @@ HostChildEnd RunChildOnTerminal(const HostChild& child, const ScreenView& shown)
 // next presentation must repaint everything.
 bool ChildScreenEnds(const ScreenView& view);
 void ChildScreenKeyCame();
+
+// The child's output is on the terminal under the program's screen.
+bool ChildScreenShown();
 
 }  // namespace pc::host

@@ -6,6 +6,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,20 @@ constexpr uint8_t kNoticeAttr = 0x70;  // black on light grey
 constexpr char kAltSendsEscapeOn[] = "\033[?1036s\033[?1036h";
 constexpr char kAltSendsEscapeBack[] = "\033[?1036r";
 
+// Modes that a child may leave set and that garble what ncurses draws or
+// what the user's shell reads afterwards: modes of the VT100 family, sent
+// to terminals whose cursor addressing is of that family. Those that leave
+// the cursor where it is: insert mode off, mouse reporting off in every
+// encoding, bracketed paste off, G0 the ASCII set and shifted in. Those
+// that home it: origin mode off, the whole screen as the scroll region.
+constexpr char kModesOffInPlace[] =
+    "\033[4l"
+    "\033[?9l\033[?1000l\033[?1001l\033[?1002l\033[?1003l\033[?1005l\033[?1006l\033[?1015l"
+    "\033[?2004l"
+    "\033(B\017";
+constexpr char kModesOffHoming[] = "\033[?6l\033[r";
+constexpr char kAutowrapOn[] = "\033[?7h";
+
 struct DisplayState {
   SCREEN* screen = nullptr;
   FILE* out = nullptr;
@@ -36,9 +51,13 @@ struct DisplayState {
   TerminalKeyCodes keyCodes;
   ScreenShadow shadow;
   bool changed[ScreenShadow::kMaxRows * ScreenShadow::kMaxColumns] = {};
-  int cursorMode = -1;           // what curs_set was last given
-  bool clearFirst = false;       // the next presentation clears the terminal first
-  bool alternateScreen = false;  // the terminal keeps the shell's screen aside
+  int cursorMode = -1;               // what curs_set was last given
+  bool clearFirst = false;           // the next presentation clears the terminal first
+  bool alternateScreen = false;      // the terminal keeps the shell's screen aside
+  bool vt100Modes = false;           // the terminal takes the modes of the VT100 family
+  bool autoMargins = false;          // it wraps at the right margin (autowrap on)
+  const char* backToAlternate = "";  // enters the alternate screen without clearing it
+  bool keepChildOutput = false;      // a child's output is on the terminal, until a repaint
 };
 DisplayState display;
 
@@ -58,10 +77,9 @@ int ExtendedKeyCode(const char* capability) {
   return code > 0 ? code : 0;
 }
 
-// Appends a capability's string as the terminal takes it: without the
-// delays ("$<5>") that only the library's own output turns into waits.
-void AppendCapability(std::string& out, const char* capability) {
-  const char* sequence = Capability(capability);
+// Appends a terminal string as the terminal takes it: without the delays
+// ("$<5>") that only the library's own output turns into waits.
+void AppendSequence(std::string& out, const char* sequence) {
   if (sequence == nullptr) return;
   for (const char* p = sequence; *p != '\0'; ++p) {
     const char* end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
@@ -71,6 +89,41 @@ void AppendCapability(std::string& out, const char* capability) {
       out += *p;
     }
   }
+}
+
+void AppendCapability(std::string& out, const char* capability) {
+  AppendSequence(out, Capability(capability));
+}
+
+// The modes a child may have left, put back as the display draws (forEnd
+// false) or as the user's terminal has them (forEnd true: keypad normal).
+// Those that home the cursor only where something puts it back afterwards:
+// after a child the display places it, at the end the alternate screen is
+// left (which restores it).
+void AppendModesOff(std::string& out, bool forEnd) {
+  if (display.vt100Modes) {
+    out += kModesOffInPlace;
+    if (!forEnd || display.alternateScreen) out += kModesOffHoming;
+    if (display.autoMargins) out += kAutowrapOn;
+  }
+  AppendCapability(out, forEnd ? "rmkx" : "smkx");
+}
+
+void Write(const std::string& text) {
+  std::fputs(text.c_str(), display.out);
+  std::fflush(display.out);
+}
+
+// The sequence that enters the alternate screen again after a child without
+// clearing it (smcup itself clears it on xterm): mode 1047 where smcup uses
+// 1049 or 1047, mode 47 where it uses 47; empty for other terminals.
+const char* BackToAlternate() {
+  const char* smcup = Capability("smcup");
+  if (smcup == nullptr) return "";
+  if (std::strstr(smcup, "\033[?1049h") != nullptr || std::strstr(smcup, "\033[?1047h") != nullptr)
+    return "\033[?1047h";
+  if (std::strstr(smcup, "\033[?47h") != nullptr) return "\033[?47h";
+  return "";
 }
 
 void SetUpColours() {
@@ -120,6 +173,19 @@ void DrawSizeNotice(int row, int columns, const ScreenView& view) {
   }
 }
 
+// While a child's output is on the terminal, a resize must not clear it, as
+// ncurses does when it notices one (it takes the screen's contents to be
+// unknown): the new size is followed here first, and what the terminal kept
+// of its screen counts as shown, so that only what differs is sent.
+void KeepScreenAcrossResize() {
+  winsize size{};
+  if (ioctl(fileno(display.out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, FALSE);
+}
+
 bool RowIsBlank(const ScreenView& view, int row) {
   const uint8_t* cells = view.cells + static_cast<std::ptrdiff_t>(row) * view.columns * 2;
   for (int c = 0; c < view.columns; ++c) {
@@ -145,6 +211,7 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   ShadowInit(display.shadow);
   display.cursorMode = -1;
   display.clearFirst = false;
+  display.keepChildOutput = false;
   display.keyCodes = TerminalKeyCodes{};
   RestoreSaveModes(fileno(out));
   SCREEN* screen = newterm(termName, out, in);
@@ -163,6 +230,10 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   display.screen = screen;
   display.out = out;
   display.alternateScreen = Capability("smcup") != nullptr;
+  display.backToAlternate = BackToAlternate();
+  const char* cup = Capability("cup");
+  display.vt100Modes = std::strncmp(cup, "\033[", 2) == 0;
+  display.autoMargins = tigetflag("am") > 0;
   raw();
   noecho();
   nonl();
@@ -181,7 +252,7 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   std::string restore;
   AppendCapability(restore, "sgr0");
   AppendCapability(restore, "cnorm");
-  AppendCapability(restore, "rmkx");
+  AppendModesOff(restore, true);
   AppendCapability(restore, "rmcup");
   restore += kAltSendsEscapeBack;
   RestoreSetSequence(restore.c_str());
@@ -190,19 +261,43 @@ bool DisplayStart(FILE* out, FILE* in, const char* termName) {
   return true;
 }
 
-void DisplayAltKeysForChild(bool childRuns) {
+void DisplayGiveToChild() {
   if (display.screen == nullptr) return;
-  std::fputs(childRuns ? kAltSendsEscapeBack : kAltSendsEscapeOn, display.out);
-  std::fflush(display.out);
+  std::string give;
+  AppendCapability(give, "sgr0");
+  AppendCapability(give, "rmkx");
+  give += kAltSendsEscapeBack;
+  Write(give);
+  def_prog_mode();
+  reset_shell_mode();
+}
+
+void DisplayTakeFromChild() {
+  if (display.screen == nullptr) return;
+  reset_prog_mode();
+  std::string take = display.backToAlternate;
+  AppendCapability(take, "sgr0");  // ncurses takes the attributes to be plain, as they were
+  AppendModesOff(take, false);
+  take += kAltSendsEscapeOn;
+  // The cursor as ncurses last left it: shown or hidden, and where.
+  if (display.cursorMode >= 0) AppendCapability(take, display.cursorMode == 1 ? "cnorm" : "civis");
+  int row = 0, column = 0;
+  getyx(curscr, row, column);
+  AppendSequence(take, tiparm(Capability("cup"), row, column));
+  Write(take);
+  flushinp();
+  display.keepChildOutput = true;
 }
 
 void DisplayRepaintAll() {
+  display.keepChildOutput = false;
   ShadowInvalidate(display.shadow);
   display.clearFirst = true;
 }
 
 void DisplayPresent(const ScreenView& view) {
   if (display.screen == nullptr || view.cells == nullptr) return;
+  if (display.keepChildOutput) KeepScreenAcrossResize();
   int lines = 0, columns = 0;
   getmaxyx(stdscr, lines, columns);
   // A terminal smaller than the PC's screen shows the part that fits, above
@@ -256,6 +351,10 @@ int DisplayReadInputs(TerminalInput* inputs, int maxInputs, int timeoutMs) {
     if (kind == ERR) break;
     inputs[count].isKeyCode = (kind == KEY_CODE_YES);
     inputs[count].value = static_cast<int>(value);
+    // ncurses has followed a resize and takes the screen to be unknown; the
+    // next read would refresh the screen and clear it.
+    if (kind == KEY_CODE_YES && value == KEY_RESIZE && display.keepChildOutput)
+      KeepScreenAcrossResize();
     ++count;
     wtimeout(stdscr, 0);
   }

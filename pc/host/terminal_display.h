@@ -22,16 +22,30 @@ void ChooseUtf8Locale();
 // cannot place the cursor).
 bool DisplayStart(FILE* out, FILE* in, const char* termName);
 
-// Alt keys as the user had them while a host child has the terminal
-// (childRuns), and sending ESC before the key again when it comes back.
-void DisplayAltKeysForChild(bool childRuns);
+// Gives the terminal to a host child: plain attributes, the keypad in its
+// normal mode, the user's Alt keys, the shell's terminal modes; the screen
+// stays as it is (on the alternate screen).
+void DisplayGiveToChild();
+
+// Takes it back after the child: the program's terminal modes, the alternate
+// screen again without clearing it (a child such as less leaves it at its
+// end), then whatever the child may have left set put back as the display
+// draws (insert and origin mode off, autowrap on, no mouse reporting, the
+// keypad in application mode, the whole screen as the scroll region, the
+// ASCII character set, no bracketed paste), ESC before Alt keys, the cursor
+// shown or hidden and placed as ncurses last left it; what was typed for
+// the child is dropped. Every byte goes to the display's own terminal. Until
+// the next DisplayRepaintAll, presentations keep the child's output where
+// the terminal keeps it, also across a resize.
+void DisplayTakeFromChild();
 
 // Sends what changed since the last presentation: cells and cursor. A
 // terminal smaller than the screen shows its top left part above a notice
 // of the size needed on the terminal's last row.
 void DisplayPresent(const ScreenView& view);
 
-// The next presentation sends everything again (after a resize).
+// The next presentation clears the terminal and sends everything again
+// (after a resize, or when the program takes its screen back from a child).
 void DisplayRepaintAll();
 
 // Reads what the keys sent: waits up to timeoutMs (0: not at all) for the

@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+
+#include "pc/host/host_process.h"
 
 namespace pc::host {
 namespace {
@@ -33,10 +36,13 @@ struct RestoreState {
   int fd = -1;
   bool modesSaved = false;
   termios modes{};
-  char sequence[256] = {};
+  char sequence[512] = {};
   volatile sig_atomic_t armed = 0;
   volatile sig_atomic_t breakRequests = 0;
+  volatile sig_atomic_t endSignal = 0;  // came while a child ran: ends the process after it
   bool installed = false;
+  struct sigaction previousStop {};  // the display's own, while a child runs
+  bool childStopInstalled = false;
   struct sigaction previous[kHandledSignals] = {};
   stack_t previousStack{};
   bool stackInstalled = false;
@@ -60,11 +66,26 @@ void OnBreak(int) {
   state.breakRequests = state.breakRequests + 1;
 }
 
-// Termination and hang-up: the terminal back, then the end the signal means.
-void OnEnd(int sig) {
+// The terminal back, then the end the signal means (its default action).
+[[noreturn]] void EndBySignal(int sig) {
   RestoreTerminalNow();
   signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(sig);
+  _exit(128 + sig);
+}
+
+// Termination and hang-up end the process at once; while a child runs they
+// end the child first, and the process once the run is over.
+void OnEnd(int sig) {
+  if (EndChildWithSignal(sig)) {
+    if (state.endSignal == 0) state.endSignal = sig;
+    return;
+  }
+  EndBySignal(sig);
 }
 
 // A crash: the terminal back, then the signal again with its default action
@@ -72,6 +93,10 @@ void OnEnd(int sig) {
 void OnCrash(int sig) {
   RestoreTerminalNow();
   raise(sig);
+}
+
+bool InForeground() {
+  return tcgetpgrp(state.fd) == getpgrp();
 }
 
 void Install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
@@ -98,8 +123,18 @@ void RestoreSetSequence(const char* sequence) {
 void RestoreTerminalNow() {
   if (!state.armed || state.fd < 0) return;
   state.armed = 0;
+  // In the background (its job stopped, then killed) the shell has the
+  // terminal in modes of its own, which stay; the screen is given back
+  // all the same, with SIGTTOU (which would stop the process at the write)
+  // held back.
+  const bool foreground = InForeground();
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
   WriteAll(state.fd, state.sequence, std::strlen(state.sequence));
-  if (state.modesSaved) tcsetattr(state.fd, TCSANOW, &state.modes);
+  if (foreground && state.modesSaved) tcsetattr(state.fd, TCSANOW, &state.modes);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void RestoreDisarm() {
@@ -119,6 +154,8 @@ void InstallSignalHandlers() {
   for (int sig : kCrashSignals)
     Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER | onStack, &state.previous[k++]);
   state.breakRequests = 0;
+  state.endSignal = 0;
+  state.childStopInstalled = false;
   state.installed = true;
 }
 
@@ -131,6 +168,32 @@ void RemoveSignalHandlers() {
   if (state.stackInstalled) sigaltstack(&state.previousStack, nullptr);
   state.stackInstalled = false;
   state.installed = false;
+}
+
+void StopsDuringChild(bool childRuns) {
+  if (!childRuns) {
+    if (state.childStopInstalled) sigaction(SIGTSTP, &state.previousStop, nullptr);
+    state.childStopInstalled = false;
+    return;
+  }
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);
+  if (stop.sa_handler == SIG_IGN || stop.sa_handler == SIG_DFL) return;
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  stop.sa_flags = 0;
+  state.childStopInstalled = sigaction(SIGTSTP, &stop, &state.previousStop) == 0;
+}
+
+bool SignalledDuringChild() {
+  return state.endSignal != 0;
+}
+
+void EndIfSignalledDuringChild() {
+  const int sig = state.endSignal;
+  if (sig == 0) return;
+  std::fflush(stdout);  // what DOS handle 1 wrote
+  EndBySignal(sig);
 }
 
 bool TakeBreakRequest() {

@@ -241,3 +241,45 @@ e2e_print_whole_book() {
   e2e_wait_for "Use alternative line drawing characters ? (Y/N) N"
   e2e_keys Enter
 }
+
+# Waits until the command succeeds (a file written, a process gone ...);
+# fails after the timeout, naming what it waited for.
+e2e_wait_until() {
+  local what=$1 deadline
+  shift
+  deadline=$(e2e_deadline_ms "$E2E_TIMEOUT")
+  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
+    "$@" && return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for $what"
+}
+
+# After a child's return message: a key brings the page back, then Q ends
+# bookview with exit code 0 and the terminal given back.
+e2e_return_and_quit() {
+  e2e_keys Enter
+  e2e_wait_gone "$E2E_RETURN"
+  e2e_keys q
+  e2e_wait_exit
+  e2e_expect_code 0
+  e2e_expect_terminal_restored
+}
+
+# An interactive bash with job control in the pane instead of a command, for
+# tests that stop and continue jobs (Ctrl-Z, fg): no startup files but its
+# own (the prompt "e2e$ ", no history file), the test's folder as its
+# directory. Command lines are typed into it with e2e_shell_line.
+E2E_PROMPT='e2e$ '
+e2e_start_shell() {
+  local size=${E2E_SIZE:-80x25}
+  printf 'PS1=%q\nunset HISTFILE\n' "$E2E_PROMPT" >"$E2E_DIR/shellrc"
+  e2e_tmux new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" -c "$E2E_DIR" \
+    -e LANG=C.UTF-8 -e TERM=tmux-256color \
+    "bash --noprofile --rcfile $(printf '%q' "$E2E_DIR/shellrc") -i"
+  e2e_wait_for "$E2E_PROMPT"
+}
+e2e_shell_line() {
+  e2e_type "$1"
+  e2e_keys Enter
+}
