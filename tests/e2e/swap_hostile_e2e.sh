@@ -88,12 +88,7 @@ for ems in 1024 0; do
   run_entry 2 "$E2E_RETURN"
   e2e_expect_row 1 "Executing LONGNAME"
   e2e_expect_row 2 "the program with the long path ran"
-  e2e_keys Enter
-  e2e_wait_gone "$E2E_RETURN"
-  e2e_keys q
-  e2e_wait_exit
-  e2e_expect_code 0
-  e2e_expect_terminal_restored
+  e2e_return_and_quit
   [ -z "$(ls "$drive" | grep -i '^rlswap')" ] || e2e_fail "a swap file was left behind (EMS $ems)"
   e2e_stop
 done
