@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/book_blocks.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/book_model.h"
-#include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
 
 namespace bench {

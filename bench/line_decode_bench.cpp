@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "pc/machine.h"
+#include "base/book_blocks.h"
+#include "pc/machine/machine.h"
 #include "screen/screen_writer.h"
-#include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
 #include "viewer/page_painter.h"
 #include "viewer/viewer_state.h"

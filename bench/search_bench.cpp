@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "base/book_blocks.h"
 #include "bench/full_size_book.h"
-#include "pc/machine.h"
-#include "viewer/book_blocks.h"
+#include "pc/machine/machine.h"
 #include "viewer/book_carrier.h"
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"

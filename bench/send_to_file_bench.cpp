@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bench/full_size_book.h"
-#include "pc/host/headless.h"
-#include "pc/host/key_words.h"
-#include "pc/machine.h"
-#include "pc/process.h"
+#include "front/headless/headless.h"
+#include "front/key_words.h"
+#include "pc/dos/process.h"
+#include "pc/machine/machine.h"
 #include "viewer/send_to_file.h"
 #include "viewer/startup_test_support.h"
 #include "viewer/viewer_state.h"

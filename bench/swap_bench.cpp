@@ -12,10 +12,10 @@
 
 #include "launcher/program_launcher.h"
 #include "launcher/swap_core.h"
-#include "pc/dos_exec.h"
-#include "pc/machine.h"
-#include "pc/process.h"
-#include "pc/test_hooks.h"
+#include "pc/dos/exec.h"
+#include "pc/dos/process.h"
+#include "pc/machine/hooks_test_support.h"
+#include "pc/machine/machine.h"
 #include "viewer/book_carrier.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "pc/host/terminal_display.h"
-#include "pc/machine.h"
+#include "front/terminal/display.h"
+#include "pc/machine/machine.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "base/book_blocks.h"
 #include "tools/bookmake/block_builder.h"
+#include "tools/bookmake/carrier_checks_test_support.h"
 #include "tools/bookmake/carrier_file.h"
+#include "tools/bookmake/layout_reader_test_support.h"
 #include "tools/bookmake/source_parser.h"
-#include "tools/bookmake/testing/carrier_checks.h"
-#include "tools/bookmake/testing/layout_reader.h"
-#include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
 
 namespace bookmake {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "launcher/launcher_memory.h"
-#include "pc/dos.h"
-#include "pc/dos_exec.h"
-#include "pc/psp.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/exec.h"
+#include "pc/dos/psp.h"
 
 namespace launcher {
 namespace {

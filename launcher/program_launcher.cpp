@@ -9,12 +9,12 @@
 
 #include "launcher/program_launcher.h"
 
-#include "launcher/dos_names.h"
 #include "launcher/program_exec.h"
 #include "launcher/resident_block.h"
-#include "pc/dos.h"
-#include "pc/interrupt_vectors.h"
-#include "pc/process.h"
+#include "launcher/runtime_dos.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/process.h"
+#include "pc/machine/interrupt_vectors.h"
 
 namespace launcher {
 

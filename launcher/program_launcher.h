@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/len_string.h"
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 
 namespace launcher {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "launcher/dos_names.h"
-#include "pc/dos.h"
-#include "pc/dos_exec.h"
-#include "pc/interrupt_vectors.h"
-#include "pc/temp_drives_test.h"
-#include "pc/test_hooks.h"
+#include "launcher/runtime_dos.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/exec.h"
+#include "pc/dos/temp_drives_test_support.h"
+#include "pc/machine/hooks_test_support.h"
+#include "pc/machine/interrupt_vectors.h"
 
 namespace launcher {
 namespace {

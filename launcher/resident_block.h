@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "pc/machine.h"
-#include "pc/process.h"
+#include "pc/dos/process.h"
+#include "pc/machine/machine.h"
 
 namespace launcher {
 

@@ -9,8 +9,8 @@
 
 #include "launcher/resident_block.h"
 #include "launcher/swap_core.h"
-#include "pc/dos.h"
-#include "pc/ems.h"
+#include "pc/dos/dos.h"
+#include "pc/ems/ems.h"
 
 namespace launcher {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "base/upper_case.h"
 #include "launcher/resident_block.h"
-#include "pc/ems.h"
-#include "pc/process.h"
+#include "pc/dos/process.h"
+#include "pc/ems/ems.h"
 
 namespace launcher {
 namespace {

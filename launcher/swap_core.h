@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "base/len_string.h"
-#include "pc/machine.h"
-#include "pc/process.h"
+#include "pc/dos/process.h"
+#include "pc/machine/machine.h"
 
 namespace launcher {
 

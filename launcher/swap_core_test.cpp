@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "launcher/resident_block.h"
-#include "launcher/swap_test_fixture.h"
-#include "pc/dos.h"
-#include "pc/test_hooks.h"
+#include "launcher/swap_test_support.h"
+#include "pc/dos/dos.h"
+#include "pc/machine/hooks_test_support.h"
 
 namespace launcher {
 namespace {

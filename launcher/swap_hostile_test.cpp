@@ -12,9 +12,9 @@
 
 #include "launcher/program_launcher.h"
 #include "launcher/resident_block.h"
-#include "launcher/swap_test_fixture.h"
-#include "pc/dos_exec.h"
-#include "pc/test_hooks.h"
+#include "launcher/swap_test_support.h"
+#include "pc/dos/exec.h"
+#include "pc/machine/hooks_test_support.h"
 
 namespace launcher {
 namespace {

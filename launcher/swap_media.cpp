@@ -6,7 +6,7 @@
 
 #include "launcher/resident_block.h"
 #include "launcher/swap_core.h"
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 namespace launcher {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "launcher/resident_block.h"
 #include "launcher/swap_core.h"
-#include "pc/dos.h"
-#include "pc/dos_exec.h"
-#include "pc/memory_arena.h"
-#include "pc/psp.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/exec.h"
+#include "pc/dos/memory_arena.h"
+#include "pc/dos/psp.h"
 
 namespace launcher {
 namespace {

@@ -3,8 +3,8 @@
 // the window stack saves and restores and the viewer shows and hides.
 #include "screen/cursor_control.h"
 
-#include "pc/console.h"
-#include "pc/machine.h"
+#include "pc/console/console.h"
+#include "pc/machine/machine.h"
 #include "screen/screen_writer.h"
 
 namespace screen {

@@ -3,7 +3,7 @@
 // shape per display, and the console and BIOS views of one position.
 #include "screen/cursor_control.h"
 
-#include "screen/test_machine.h"
+#include "screen/screen_test_support.h"
 
 namespace screen {
 namespace {

@@ -4,10 +4,10 @@
 // wait from the display.
 #include "screen/key_input.h"
 
-#include "pc/console.h"
-#include "pc/key_codes.h"
-#include "pc/machine.h"
-#include "pc/video_probes.h"
+#include "pc/bios/key_codes.h"
+#include "pc/bios/video_probes.h"
+#include "pc/console/console.h"
+#include "pc/machine/machine.h"
 #include "screen/screen_writer.h"
 
 namespace screen {

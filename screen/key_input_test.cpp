@@ -3,7 +3,7 @@
 // adapter.
 #include "screen/key_input.h"
 
-#include "screen/test_machine.h"
+#include "screen/screen_test_support.h"
 
 namespace screen {
 namespace {

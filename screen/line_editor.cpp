@@ -4,8 +4,8 @@
 // console write at a place and the cursor shape that they use.
 #include "screen/line_editor.h"
 
-#include "pc/console.h"
-#include "pc/key_codes.h"
+#include "pc/bios/key_codes.h"
+#include "pc/console/console.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 

@@ -4,7 +4,7 @@
 // console write at a place and the normal cursor shape.
 #include "screen/line_editor.h"
 
-#include "screen/test_machine.h"
+#include "screen/screen_test_support.h"
 
 namespace screen {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "pc/bios_data.h"
-#include "pc/machine.h"
-#include "pc/video_probes.h"
+#include "pc/bios/data_area.h"
+#include "pc/bios/video_probes.h"
+#include "pc/machine/machine.h"
 
 namespace screen {
 

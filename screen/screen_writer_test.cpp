@@ -4,9 +4,9 @@
 // retrace wait.
 #include "screen/screen_writer.h"
 
-#include "pc/bios_data.h"
-#include "pc/test_hooks.h"
-#include "screen/test_machine.h"
+#include "pc/bios/data_area.h"
+#include "pc/machine/hooks_test_support.h"
+#include "screen/screen_test_support.h"
 
 namespace screen {
 namespace {

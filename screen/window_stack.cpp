@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pc/machine.h"
-#include "pc/process.h"
+#include "pc/dos/process.h"
+#include "pc/machine/machine.h"
 #include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
 

@@ -3,8 +3,8 @@
 // the exhausted heap, the fills and cell reads, and the retrace path.
 #include "screen/window_stack.h"
 
-#include "pc/test_hooks.h"
-#include "screen/test_machine.h"
+#include "pc/machine/hooks_test_support.h"
+#include "screen/screen_test_support.h"
 
 namespace screen {
 namespace {

@@ -1,7 +1,7 @@
 // Whole-program scenarios of the key loop: page and line moves with their
 // limits, sideways limits, the keys that arrive as others, the Enter rule of
 // search, the bars' live fields, the colour cycle and the quit question.
-#include "tests/startup_scenario.h"
+#include "tests/startup_scenario_test_support.h"
 
 namespace scenario {
 namespace {

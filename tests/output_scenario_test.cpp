@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/console.h"
-#include "pc/host/headless.h"
-#include "pc/host/key_words.h"
-#include "pc/temp_drives_test.h"
+#include "front/headless/headless.h"
+#include "front/key_words.h"
+#include "pc/console/console.h"
+#include "pc/dos/temp_drives_test_support.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/book_model.h"
 #include "viewer/book_carrier.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/host/headless.h"
-#include "pc/host/key_words.h"
+#include "front/headless/headless.h"
+#include "front/key_words.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/book_model.h"
 #include "viewer/book_carrier.h"

@@ -2,8 +2,8 @@
 // layout of the table of examples, the moves across columns, the cutting of
 // long names, styles and shade bars, banners, the jump, and the info window
 // on 25, 43 and 50 rows.
-#include "tests/startup_scenario.h"
-#include "viewer/menu_layout_examples_test.h"
+#include "tests/startup_scenario_test_support.h"
+#include "viewer/menu_layout_examples_test_support.h"
 #include "viewer/section_menu.h"
 
 namespace scenario {

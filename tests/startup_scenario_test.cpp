@@ -1,7 +1,7 @@
 // Whole-program scenarios of the start-up: the command-line colour number,
 // the colour schemes on colour and monochrome displays, the row counts, the
 // first screen and the ends of the program.
-#include "tests/startup_scenario.h"
+#include "tests/startup_scenario_test_support.h"
 
 namespace scenario {
 namespace {

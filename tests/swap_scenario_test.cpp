@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "launcher/program_launcher.h"
-#include "pc/console.h"
-#include "pc/dos.h"
-#include "pc/dos_exec.h"
-#include "pc/ems.h"
-#include "pc/temp_drives_test.h"
-#include "tests/startup_scenario.h"
+#include "pc/console/console.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/exec.h"
+#include "pc/dos/temp_drives_test_support.h"
+#include "pc/ems/ems.h"
+#include "tests/startup_scenario_test_support.h"
 
 namespace scenario {
 namespace {

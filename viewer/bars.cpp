@@ -3,10 +3,10 @@
 // prompts and messages of the viewer share.
 #include "viewer/bars.h"
 
-#include "pc/console.h"
+#include "base/book_blocks.h"
+#include "pc/console/console.h"
 #include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
-#include "viewer/book_blocks.h"
 #include "viewer/section_menu.h"
 #include "viewer/viewer_state.h"
 

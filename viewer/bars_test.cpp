@@ -2,7 +2,7 @@
 #include "viewer/bars.h"
 
 #include "screen/cursor_control.h"
-#include "viewer/startup_test_fixture.h"
+#include "viewer/startup_fixture_test_support.h"
 
 namespace viewer::testing {
 namespace {

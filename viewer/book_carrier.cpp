@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "viewer/book_blocks.h"
+#include "base/book_blocks.h"
 
 namespace viewer {
 

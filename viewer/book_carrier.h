@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pc/process.h"
+#include "pc/dos/process.h"
 
 namespace viewer {
 

@@ -3,7 +3,7 @@
 // text's attribute for the console.
 #include "viewer/colour_schemes.h"
 
-#include "pc/console.h"
+#include "pc/console/console.h"
 #include "screen/screen_writer.h"
 #include "viewer/viewer_state.h"
 

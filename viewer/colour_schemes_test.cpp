@@ -2,7 +2,7 @@
 // colour) and the prompt attribute that follows the book's scheme number.
 #include "viewer/colour_schemes.h"
 
-#include "viewer/startup_test_fixture.h"
+#include "viewer/startup_fixture_test_support.h"
 
 namespace viewer::testing {
 namespace {

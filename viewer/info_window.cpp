@@ -2,11 +2,11 @@
 // lines, closed by any key with the screen under it given back.
 #include "viewer/info_window.h"
 
-#include "pc/console.h"
+#include "base/book_blocks.h"
+#include "pc/console/console.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
 #include "screen/window_stack.h"
-#include "viewer/book_blocks.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/viewer_state.h"
 

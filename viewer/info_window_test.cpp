@@ -1,7 +1,7 @@
 // The info window: frame, credit lines, colours and the screen given back.
 #include "viewer/info_window.h"
 
-#include "viewer/startup_test_fixture.h"
+#include "viewer/startup_fixture_test_support.h"
 
 namespace viewer::testing {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/book_blocks.h"
 #include "base/len_string.h"
-#include "viewer/book_blocks.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {

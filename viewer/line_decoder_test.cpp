@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
-#include "pc/process.h"
+#include "base/book_blocks.h"
+#include "pc/dos/process.h"
+#include "pc/machine/machine.h"
 #include "screen/screen_writer.h"
-#include "viewer/book_blocks.h"
-#include "viewer/hand_made_book_test.h"
+#include "viewer/hand_made_book_test_support.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {

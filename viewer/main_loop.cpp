@@ -4,9 +4,9 @@
 #include "viewer/main_loop.h"
 
 #include "base/upper_case.h"
-#include "pc/console.h"
-#include "pc/key_codes.h"
-#include "pc/process.h"
+#include "pc/bios/key_codes.h"
+#include "pc/console/console.h"
+#include "pc/dos/process.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"

@@ -5,7 +5,7 @@
 // a plain M first.
 #include "viewer/main_loop_keys.h"
 
-#include "pc/key_codes.h"
+#include "pc/bios/key_codes.h"
 
 namespace viewer {
 

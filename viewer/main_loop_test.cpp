@@ -2,7 +2,7 @@
 // delete, the sideways moves, and the end of the loop.
 #include "viewer/main_loop.h"
 
-#include "viewer/startup_test_fixture.h"
+#include "viewer/startup_fixture_test_support.h"
 
 namespace viewer::testing {
 namespace {

@@ -3,12 +3,12 @@
 // line numbers that printing, sending to a file and search all use.
 #include "viewer/output_range.h"
 
-#include "pc/console.h"
-#include "pc/key_codes.h"
+#include "base/book_blocks.h"
+#include "pc/bios/key_codes.h"
+#include "pc/console/console.h"
 #include "screen/cursor_control.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
-#include "viewer/book_blocks.h"
 #include "viewer/colour_schemes.h"
 #include "viewer/line_decoder.h"
 #include "viewer/status_prompts.h"

@@ -3,7 +3,7 @@
 #include "viewer/output_range.h"
 
 #include "viewer/bars.h"
-#include "viewer/search_test_book.h"
+#include "viewer/search_book_test_support.h"
 
 namespace viewer::search_testing {
 namespace {

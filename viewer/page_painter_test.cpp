@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "base/book_blocks.h"
+#include "pc/machine/machine.h"
 #include "screen/screen_writer.h"
-#include "viewer/book_blocks.h"
-#include "viewer/hand_made_book_test.h"
+#include "viewer/hand_made_book_test_support.h"
 #include "viewer/line_decoder.h"
 #include "viewer/viewer_state.h"
 

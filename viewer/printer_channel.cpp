@@ -3,7 +3,7 @@
 // the raw bit, write it back with its high byte clear, as the call wants).
 #include "viewer/printer_channel.h"
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 namespace viewer {
 

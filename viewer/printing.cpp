@@ -7,14 +7,14 @@
 
 #include <string_view>
 
-#include "pc/console.h"
-#include "pc/key_codes.h"
-#include "pc/machine.h"
+#include "base/book_blocks.h"
+#include "pc/bios/key_codes.h"
+#include "pc/console/console.h"
+#include "pc/machine/machine.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
-#include "viewer/book_blocks.h"
 #include "viewer/output_range.h"
 #include "viewer/printer_channel.h"
 #include "viewer/send_to_file.h"

@@ -6,11 +6,11 @@
 // stops taking bytes; Esc before the first byte and while printing.
 #include "viewer/printing.h"
 
-#include "pc/console.h"
-#include "pc/dos.h"
-#include "pc/dos_state.h"
-#include "pc/test_hooks.h"
-#include "viewer/output_test_book.h"
+#include "pc/console/console.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/kernel.h"
+#include "pc/machine/hooks_test_support.h"
+#include "viewer/output_book_test_support.h"
 #include "viewer/send_to_file.h"
 
 namespace viewer::output_testing {

@@ -9,8 +9,8 @@
 
 #include "base/upper_case.h"
 #include "launcher/program_launcher.h"
-#include "pc/console.h"
-#include "pc/key_codes.h"
+#include "pc/bios/key_codes.h"
+#include "pc/console/console.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "viewer/startup_test_fixture.h"
+#include "viewer/startup_fixture_test_support.h"
 #include "viewer/viewer_state.h"
 
 namespace viewer {

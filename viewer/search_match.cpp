@@ -8,8 +8,8 @@
 
 #include <cstring>
 
+#include "base/book_blocks.h"
 #include "base/upper_case.h"
-#include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
 #include "viewer/viewer_state.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/upper_case.h"
-#include "viewer/hand_made_book_test.h"
+#include "viewer/hand_made_book_test_support.h"
 
 namespace viewer {
 namespace {

@@ -7,7 +7,7 @@
 #include "base/upper_case.h"
 #include "viewer/bars.h"
 #include "viewer/page_painter.h"
-#include "viewer/search_test_book.h"
+#include "viewer/search_book_test_support.h"
 
 namespace viewer::search_testing {
 namespace {

@@ -2,8 +2,8 @@
 // and the moves of the highlight.
 #include "viewer/section_menu.h"
 
-#include "viewer/menu_layout_examples_test.h"
-#include "viewer/startup_test_fixture.h"
+#include "viewer/menu_layout_examples_test_support.h"
+#include "viewer/startup_fixture_test_support.h"
 #include "viewer/status_prompts.h"
 
 namespace viewer::testing {

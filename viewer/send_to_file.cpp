@@ -6,14 +6,14 @@
 // polled after each written line; a plain Esc erases the partial file.
 #include "viewer/send_to_file.h"
 
+#include "base/book_blocks.h"
 #include "base/upper_case.h"
-#include "pc/console.h"
-#include "pc/key_codes.h"
+#include "pc/bios/key_codes.h"
+#include "pc/console/console.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/screen_writer.h"
 #include "viewer/bars.h"
-#include "viewer/book_blocks.h"
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
 #include "viewer/page_painter.h"

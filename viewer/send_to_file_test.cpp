@@ -6,10 +6,10 @@
 // empty name.
 #include "viewer/send_to_file.h"
 
-#include "pc/dos.h"
-#include "pc/dos_state.h"
-#include "pc/test_hooks.h"
-#include "viewer/output_test_book.h"
+#include "pc/dos/dos.h"
+#include "pc/dos/kernel.h"
+#include "pc/machine/hooks_test_support.h"
+#include "viewer/output_book_test_support.h"
 
 namespace viewer::output_testing {
 namespace {

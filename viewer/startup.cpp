@@ -8,9 +8,9 @@
 
 #include "launcher/program_launcher.h"
 #include "launcher/swap_core.h"
-#include "pc/console.h"
-#include "pc/machine.h"
-#include "pc/process.h"
+#include "pc/console/console.h"
+#include "pc/dos/process.h"
+#include "pc/machine/machine.h"
 #include "screen/cursor_control.h"
 #include "screen/key_input.h"
 #include "screen/line_editor.h"

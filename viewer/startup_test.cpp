@@ -4,7 +4,7 @@
 
 #include "launcher/program_launcher.h"
 #include "launcher/swap_core.h"
-#include "pc/bios_data.h"
+#include "pc/bios/data_area.h"
 #include "screen/cursor_control.h"
 #include "viewer/line_decoder.h"
 #include "viewer/output_range.h"
@@ -13,7 +13,7 @@
 #include "viewer/search.h"
 #include "viewer/section_menu.h"
 #include "viewer/send_to_file.h"
-#include "viewer/startup_test_fixture.h"
+#include "viewer/startup_fixture_test_support.h"
 #include "viewer/status_prompts.h"
 #include "viewer/text_file.h"
 

@@ -3,7 +3,7 @@
 #include "viewer/status_prompts.h"
 
 #include "viewer/bars.h"
-#include "viewer/search_test_book.h"
+#include "viewer/search_book_test_support.h"
 
 namespace viewer::search_testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "viewer/page_painter.h"
-#include "viewer/search_test_book.h"
+#include "viewer/search_book_test_support.h"
 
 namespace viewer::search_testing {
 namespace {

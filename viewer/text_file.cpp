@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "pc/dos.h"
+#include "pc/dos/dos.h"
 
 namespace viewer {
 

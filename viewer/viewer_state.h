@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "base/book_blocks.h"
 #include "base/len_string.h"
 #include "screen/screen_writer.h"
-#include "viewer/book_blocks.h"
 
 namespace viewer {
 

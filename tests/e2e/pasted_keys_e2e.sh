@@ -6,7 +6,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
-PROBE=${TERMINAL_PROBE:-$(dirname "$BOOKVIEW")/pc/host/terminal_probe}
+PROBE=${TERMINAL_PROBE:-$(dirname "$BOOKVIEW")/front/terminal/terminal_probe}
 e2e_need_binary "$PROBE"
 
 # Pastes the text in one write, as a terminal does.

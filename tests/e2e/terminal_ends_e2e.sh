@@ -4,7 +4,7 @@
 # SIGTERM, SIGHUP and the other terminating signals (ended by the signal),
 # and a crash (also by stack overflow).
 . "$(dirname "$0")/lib.sh"
-PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/pc/host/terminal_probe}
+PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/front/terminal/terminal_probe}
 e2e_need_binary "$PROBE"
 
 start_probe() {

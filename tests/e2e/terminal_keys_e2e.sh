@@ -1,7 +1,7 @@
 # The terminal front end's keys in tmux: every key the viewer uses arrives as
 # its BIOS key word, a lone Esc at once, and unknown sequences are dropped.
 . "$(dirname "$0")/lib.sh"
-PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/pc/host/terminal_probe}
+PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/front/terminal/terminal_probe}
 e2e_need_binary "$PROBE"
 
 e2e_start "$PROBE"

@@ -3,7 +3,7 @@
 # 8-colour fallback, the monochrome adapter, the hardware cursor, a small and a resized terminal,
 # 50 rows, and progress shown during long work and delays.
 . "$(dirname "$0")/lib.sh"
-PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/pc/host/terminal_probe}
+PROBE=${TERMINAL_PROBE:-$(dirname "${BOOKVIEW:-/nonexistent/x}")/front/terminal/terminal_probe}
 e2e_need_binary "$PROBE"
 ESC=$'\e'
 

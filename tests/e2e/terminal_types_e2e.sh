@@ -6,7 +6,7 @@
 # given back at every end (normal, Ctrl-Break, a fatal signal).
 . "$(dirname "$0")/lib.sh"
 e2e_need_binary "${BOOKVIEW:-}"
-PROBE=${TERMINAL_PROBE:-$(dirname "$BOOKVIEW")/pc/host/terminal_probe}
+PROBE=${TERMINAL_PROBE:-$(dirname "$BOOKVIEW")/front/terminal/terminal_probe}
 e2e_need_binary "$PROBE"
 
 # Ends the run and checks the exit code and the terminal's modes.

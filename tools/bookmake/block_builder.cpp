@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/book_blocks.h"
 #include "base/len_string.h"
 #include "tools/bookmake/line_encoder.h"
-#include "viewer/book_blocks.h"
 #include "viewer/colour_schemes.h"
 
 namespace bookmake {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/bookmake/layout_reader_test_support.h"
+#include "tools/bookmake/limit_cases_test_support.h"
 #include "tools/bookmake/line_encoder.h"
 #include "tools/bookmake/source_parser.h"
-#include "tools/bookmake/testing/layout_reader.h"
-#include "tools/bookmake/testing/limit_cases.h"
 #include "viewer/book_carrier.h"
 
 namespace bookmake {

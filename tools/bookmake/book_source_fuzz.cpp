@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/book_blocks.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/source_parser.h"
-#include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/bookmake/testing/carrier_checks.h"
+#include "tools/bookmake/carrier_checks_test_support.h"
 
 namespace bookmake {
 namespace {

@@ -16,10 +16,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/book_blocks.h"
 #include "tools/bookmake/block_builder.h"
 #include "tools/bookmake/line_encoder.h"
 #include "tools/bookmake/source_reader.h"
-#include "viewer/book_blocks.h"
 
 namespace bookmake {
 

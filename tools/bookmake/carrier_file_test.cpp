@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "base/book_blocks.h"
 #include "tools/bookmake/block_builder.h"
+#include "tools/bookmake/carrier_checks_test_support.h"
+#include "tools/bookmake/limit_cases_test_support.h"
 #include "tools/bookmake/source_parser.h"
-#include "tools/bookmake/testing/carrier_checks.h"
-#include "tools/bookmake/testing/limit_cases.h"
-#include "viewer/book_blocks.h"
 #include "viewer/book_carrier.h"
 
 namespace bookmake {

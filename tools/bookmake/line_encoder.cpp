@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "viewer/book_blocks.h"
+#include "base/book_blocks.h"
 
 namespace bookmake {
 

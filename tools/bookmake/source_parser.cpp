@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/book_blocks.h"
+#include "base/book_blocks.h"
 #include "viewer/colour_schemes.h"
 
 namespace bookmake {

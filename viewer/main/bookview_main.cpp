@@ -1,7 +1,7 @@
 // The program's host entry: runs the viewer's entry routine on the terminal
 // front end, with the book blocks and the fragment table that this
 // executable carries.
-#include "pc/host/terminal.h"
+#include "front/terminal/terminal.h"
 #include "viewer/book_carrier.h"
 #include "viewer/startup.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/machine.h"
+#include "pc/machine/machine.h"
 #include "screen/screen_writer.h"
 #include "tools/bookmake/block_builder.h"
 #include "viewer/book_carrier.h"
