@@ -54,6 +54,8 @@ constexpr int kCreditChars = 58;
 using book_sizes::kDescriptorBytes;
 using book_sizes::kTextBytes;
 constexpr uint8_t kUnusedFill = 0x49;
+// The colour schemes a book may choose: 0 to this one (viewer/colour_schemes.h).
+constexpr uint8_t kLastColourScheme = 18;
 
 struct BookDescriptor {
   uint8_t reserved0;                                    // 0000h: written as 1

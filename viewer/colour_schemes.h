@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/book_blocks.h"
+
 namespace viewer {
 
 struct ColourScheme {
@@ -16,7 +18,6 @@ struct ColourScheme {
   uint8_t barAttr;
 };
 
-constexpr uint8_t kLastColourScheme = 18;
 extern const ColourScheme kColourSchemes[kLastColourScheme + 1];
 
 // The row of the table for scheme number scheme: a number above 18 gives

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "front/key_words.h"
-#include "front/terminal/terminal.h"
+#include "front/program_entry.h"
 #include "pc/dos/exec.h"
 #include "pc/dos/process.h"
 #include "pc/machine/machine.h"

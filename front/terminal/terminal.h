@@ -2,11 +2,10 @@
 // shown on the real terminal through ncurses and whose keyboard is fed from it.
 #pragma once
 
+#include "front/program_entry.h"
 #include "pc/dos/process.h"
 
 namespace pc::host {
-
-using ProgramEntry = void (*)();
 
 // Reads the host settings (a bad one: one line on standard error, exit code
 // 2), builds the machine, loads the image with the command-line arguments,

@@ -6,6 +6,7 @@
 #include "pc/bios/data_area.h"
 #include "pc/bios/printer.h"
 #include "pc/machine/machine_state.h"
+#include "pc/machine/process_end.h"
 
 namespace pc {
 namespace {

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "pc/dos/dos.h"
 #include "pc/machine/machine_state.h"
 #include "pc/posix/host_files.h"
 
@@ -100,28 +99,28 @@ uint8_t PrinterStatus() {
 // handed what it takes. The write returns once the target has taken them
 // all, or, while a key waits for the program, once they are all spooled;
 // between tries the front end takes keys in.
-uint16_t PrinterWrite(const uint8_t* bytes, uint16_t count, uint16_t* done) {
+bool PrinterSend(const uint8_t* bytes, uint16_t count, uint16_t* done) {
   *done = 0;
   PrinterState& printer = M().printer;
-  if (FaultStrikes(printer.faults.failAtWrite, &printer.faults.writes)) return dos::kWriteFault;
-  if (!TargetOpen()) return dos::kWriteFault;
+  if (FaultStrikes(printer.faults.failAtWrite, &printer.faults.writes)) return false;
+  if (!TargetOpen()) return false;
   uint32_t given = 0;
   for (;;) {
     const uint32_t n = std::min<uint32_t>(kPrinterSpoolBytes - printer.spooled, count - given);
     std::memcpy(printer.spool + printer.spooled, bytes + given, n);
     printer.spooled += n;
     given += n;
-    if (!Drain()) return dos::kWriteFault;
+    if (!Drain()) return false;
     if (given == count && (printer.spooled == 0 || !KeyBufferEmpty())) break;
     if (TimeLeftMs() <= 0) {
       DropSpool();
-      return dos::kWriteFault;
+      return false;
     }
     AwaitTarget();
     if (M().frontEnd != nullptr) M().frontEnd->Poll();
   }
   *done = count;
-  return 0;
+  return true;
 }
 
 void PrinterIdle() {

@@ -5,6 +5,8 @@
 // target removed or replaced under the port, and a printer that stops
 // taking bytes.
 
+#include "pc/bios/printer.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/printer_device.h"
 #include "pc/dos/process.h"
 #include "pc/dos/temp_drives_test_support.h"
 #include "pc/machine/machine_state.h"

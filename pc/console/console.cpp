@@ -10,6 +10,7 @@
 #include "pc/bios/data_area.h"
 #include "pc/bios/video_probes.h"
 #include "pc/machine/machine_state.h"
+#include "pc/machine/process_end.h"
 
 namespace pc {
 namespace {

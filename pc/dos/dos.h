@@ -12,22 +12,6 @@
 
 #include "pc/machine/machine.h"
 
-namespace pc {
-
-// Faults a test can switch on (pc/machine/hooks_test_support.h).
-struct DosFaults {
-  // Counting from 1, the disk-file write of this number and every later one
-  // writes nothing, as on a full disk; 0: off.
-  uint32_t diskFullAtWrite = 0;
-  uint32_t diskWrites = 0;  // disk-file writes so far
-  // Counting from 1, the disk-file read of this number and every later one
-  // fails with a read fault, as a bad sector does; 0: off.
-  uint32_t readFaultAtRead = 0;
-  uint32_t diskReads = 0;  // disk-file reads so far
-};
-
-}  // namespace pc
-
 namespace pc::dos {
 
 // The error codes DOS answers in AX with the carry set.

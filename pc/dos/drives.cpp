@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/kernel.h"
 #include "pc/machine/machine_state.h"
 #include "pc/posix/host_files.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/kernel.h"
 #include "pc/dos/memory_arena.h"
 #include "pc/dos/process.h"
 #include "pc/dos/psp.h"

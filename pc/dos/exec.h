@@ -5,36 +5,17 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
 
+#include "pc/machine/exec_state.h"
 #include "pc/machine/machine.h"
 
 namespace pc {
 
-// A program that runs inside the virtual PC when EXEC names a file of its
-// name: the console, the BIOS and DOS are its own while it runs; it ends by
-// returning or by DOS terminate.
-struct InProcessProgram {
-  std::string fileName;          // "ROWS25.COM": the last part of the name, without regard to case
-  uint16_t paragraphs = 0x0100;  // the memory it needs beside its program prefix
-  uint16_t startError = 0;       // not 0: EXEC answers this error and runs nothing
-  std::function<void()> body;
-};
-
-constexpr int kInProcessPrograms = 8;
 // A host program is given what a small program of the PC would need.
 constexpr uint16_t kHostProgramParagraphs = 0x1000;
 // Every byte of a child's memory holds this before its prefix is built.
 constexpr uint8_t kChildMemoryFill = 0x5A;
-
-struct ExecState {
-  uint16_t childPsp = 0;  // the prefix of the child that runs; 0: none
-  InProcessProgram programs[kInProcessPrograms];
-  int programCount = 0;
-  uint32_t childrenRun = 0;
-};
 
 // Installs a program of the machine; false when the table is full.
 bool InstallProgram(const InProcessProgram& program);

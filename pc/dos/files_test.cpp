@@ -16,6 +16,7 @@
 
 #include "pc/console/console.h"
 #include "pc/dos/dos.h"
+#include "pc/dos/kernel.h"
 #include "pc/dos/process.h"
 #include "pc/dos/temp_drives_test_support.h"
 #include "pc/machine/machine_state.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/kernel.h"
 #include "pc/machine/machine_state.h"
 #include "pc/posix/host_files.h"
 

@@ -2,6 +2,7 @@
 // of the program's block, which holds the window stack's records and saved
 // cells. The blocks in use are kept in order of their place in the heap.
 
+#include "pc/dos/process.h"
 #include "pc/machine/machine_state.h"
 
 namespace pc {

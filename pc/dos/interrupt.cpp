@@ -5,6 +5,7 @@
 
 #include "pc/dos/dos.h"
 #include "pc/dos/exec.h"
+#include "pc/dos/process.h"
 #include "pc/machine/interrupt_vectors.h"
 #include "pc/machine/machine_state.h"
 

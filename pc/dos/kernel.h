@@ -1,7 +1,7 @@
-// The virtual DOS kernel's own state: its drives with their host roots and
-// current directories, the system file table behind the program's handles,
-// the attributes the host cannot keep, the disk transfer address, and the
-// faults a test can ask it to show.
+// The virtual DOS kernel's routines that its files share: names resolved to
+// drives and host paths, DOS's capitals and comparison of names, the file
+// behind a handle, a device's information word. The kernel's state is in
+// pc/machine/dos_state.h.
 #pragma once
 
 #include <cstdint>
@@ -9,66 +9,10 @@
 
 #include "pc/dos/dos.h"
 #include "pc/dos/psp.h"
+#include "pc/machine/dos_state.h"
 #include "pc/machine/machine.h"
 
 namespace pc {
-
-constexpr int kDriveCount = 26;
-constexpr int kSystemFiles = 40;
-constexpr int kHandleCount = 20;      // the program prefix's handle table
-constexpr int kDosPathLimit = 64;     // a current directory: 63 characters and a NUL
-constexpr int kExtraAttributes = 32;  // files with hidden, system or archive bits set
-
-// The character devices that a name opens in every directory.
-enum class DeviceKind : uint8_t {
-  kNone,  // a disk file
-  kCon,   // the console: keyboard in, screen out
-  kAux,   // the serial port: nothing attached
-  kPrn,   // the printer port LPT1 (also PRN)
-  kNul,   // takes everything, gives nothing
-  kEmm,   // the EMS driver's device, present with the driver
-};
-
-struct DriveState {
-  bool present = false;
-  bool fixed = true;     // a fixed disk (media byte F8h), else a floppy disk (F0h)
-  std::string hostRoot;  // the host directory of the drive's root
-  char currentDirectory[kDosPathLimit] = {};  // without drive and first "\": "" is the root
-  int64_t freeBytes = -1;                     // the free space reported; -1: the host's
-};
-
-// An entry of the system file table; handles of the program prefix name one.
-struct SystemFile {
-  uint8_t references = 0;  // 0: the entry is free
-  DeviceKind device = DeviceKind::kNone;
-  int hostFd = -1;
-  uint8_t access = 0;
-  uint16_t deviceInfo = 0;
-  uint8_t drive = 0;
-  std::string hostPath;
-};
-
-// Attribute bits the host has no place for, kept by host path.
-struct ExtraAttributes {
-  bool used = false;
-  std::string hostPath;
-  uint8_t bits = 0;  // hidden, system and archive
-};
-
-struct DosState {
-  DriveState drives[kDriveCount];
-  uint8_t currentDrive = 2;  // 0 is A
-  SystemFile files[kSystemFiles];
-  ExtraAttributes extraAttributes[kExtraAttributes];
-  FarPtr dta{};
-  DosFaults faults;
-};
-
-// The kernel at power-on: drives from the machine's configuration, the
-// current directories (a working directory under C:'s root too deep for a
-// current directory gets a fixed disk of its own, made the current drive
-// in C:'s place), the standard devices in the system file table.
-void DosInit();
 
 // The drive (0 is A) and the host path that a DOS name stands for.
 struct ResolvedName {

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "pc/dos/dos.h"
+#include "pc/dos/kernel.h"
 #include "pc/dos/memory_arena.h"
+#include "pc/dos/process.h"
 #include "pc/dos/psp.h"
 #include "pc/machine/interrupt_vectors.h"
 #include "pc/machine/machine_state.h"

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "pc/dos/dos.h"
 #include "pc/machine/machine_state.h"
 
 namespace pc {

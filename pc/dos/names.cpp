@@ -8,6 +8,8 @@
 
 #include "base/upper_case.h"
 #include "pc/dos/dos.h"
+#include "pc/dos/exec.h"
+#include "pc/dos/kernel.h"
 #include "pc/machine/machine_state.h"
 #include "pc/posix/host_files.h"
 

@@ -1,7 +1,8 @@
-// The program in memory and its end: the loader that builds the program as
-// DOS would (memory control block, program prefix, resident part, image with
-// the book blocks, data, stack and heap), the heap that serves the window
-// stack, the exit-handler chain and the ends of the process.
+// The program in memory: the loader that builds the program as DOS would
+// (memory control block, program prefix, resident part, image with the book
+// blocks, data, stack and heap), the heap that serves the window stack, the
+// command line and DOS's resize of a block. The exit-handler chain and the
+// ends of the process are the machine's (pc/machine/process_end.h).
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include "base/book_sizes.h"
 #include "pc/dos/dos.h"
 #include "pc/machine/machine.h"
+#include "pc/machine/process_end.h"
+#include "pc/machine/process_state.h"
 
 namespace pc {
 
@@ -25,20 +28,6 @@ struct ProgramImage {
   const uint8_t* fragmentTable = nullptr;  // 128 slots of 7 bytes
   uint32_t codeBytes = 0x6000;             // the rest of the program's code in the image
   uint32_t dataBytes = 0x2000;             // its data
-};
-
-// Where the loader put things.
-struct ProgramLayout {
-  uint16_t pspSegment = 0;
-  uint16_t environmentSegment = 0;
-  uint16_t blockParagraphs = 0;  // the program's memory block, sized once at load
-  FarPtr imageStart;             // first byte behind the resident part
-  FarPtr bookDescriptor;
-  FarPtr bookText;
-  FarPtr fragmentTable;
-  FarPtr data;  // the program's data: the runtime's variables come first
-  FarPtr stackBottom, stackTop;
-  FarPtr heapStart, heapEnd;
 };
 
 // Builds the program in conventional memory; args are the command-line
@@ -57,25 +46,7 @@ int ArgumentCount();
 std::vector<std::string> CommandTailWords(uint16_t psp);
 std::string Argument(int i);  // 1-based
 
-// Exit handlers: one installed handler; each reinstalls the one it replaced.
-using ExitHandler = void (*)();
-ExitHandler GetExitHandler();
-void SetExitHandler(ExitHandler handler);
-
-// The normal end of the program: the exit handlers run, then the process ends.
-[[noreturn]] void ExitProgram(uint8_t code);
-
-// Thrown by the ends of the process so that a host (the terminal front end,
-// the headless harness) sees the end without the host process ending.
-struct ProcessEnded {
-  uint8_t exitCode = 0;
-};
-// Thrown by the headless front end when its key script is used up.
-struct ScriptEnded {};
-
 namespace dos {
-// DOS 4Ch: terminate with an exit code; the exit handlers do not run.
-[[noreturn]] void Terminate(uint8_t code);
 // DOS 4Ah: resize a memory block; answers the DOS error code (0 success).
 uint16_t ResizeBlock(uint16_t segment, uint16_t paragraphs, uint16_t* largestAvailable = nullptr);
 }  // namespace dos

@@ -10,6 +10,7 @@
 
 #include "pc/dos/dos.h"
 #include "pc/dos/exec.h"
+#include "pc/dos/kernel.h"
 #include "pc/dos/temp_drives_test_support.h"
 #include "pc/machine/interrupt_vectors.h"
 #include "pc/machine/machine_state.h"

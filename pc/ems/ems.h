@@ -6,16 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "pc/machine/ems_state.h"
 #include "pc/machine/machine.h"
 
 namespace pc {
 
 constexpr uint16_t kEmsFrameSegment = 0xD000;  // physical page 0; pages 1-3 follow
 constexpr uint32_t kEmsPageBytes = 16384;
-constexpr int kEmsPhysicalPages = 4;
-constexpr int kEmsHandles = 64;         // handle 0 belongs to the driver itself
 constexpr uint16_t kEmsUnmap = 0xFFFF;  // the logical page that unmaps a physical one
 
 // The status the driver answers in AH: 0 for success.
@@ -33,48 +31,6 @@ constexpr uint8_t kEmsLogicalPageRange = 0x8A;
 constexpr uint8_t kEmsPhysicalPageRange = 0x8B;
 constexpr uint8_t kEmsMapAlreadySaved = 0x8D;
 constexpr uint8_t kEmsNoMapSaved = 0x8E;
-
-// Which logical page of which handle a physical page shows.
-struct EmsMapping {
-  bool mapped = false;
-  uint16_t handle = 0;
-  uint16_t logicalPage = 0;
-};
-
-struct EmsHandleState {
-  bool used = false;
-  std::vector<uint16_t> pages;  // the stored page behind each logical page
-  bool mapSaved = false;
-  EmsMapping savedMap[kEmsPhysicalPages];
-};
-
-// Faults a test can switch on.
-struct EmsFaults {
-  bool refuseAllocation = false;  // every allocation answers "not enough free pages"
-  bool noPageFrame = false;       // the driver offers no page frame
-  // Counting from 1, the map call of this number and every later one fails
-  // as broken memory does; 0: off.
-  uint32_t mapFailsAt = 0;
-  uint32_t maps = 0;  // map calls so far
-};
-
-struct EmsState {
-  bool present = false;
-  uint16_t totalPages = 0;
-  std::vector<bool> pageUsed;  // by stored page
-  std::vector<uint8_t> store;  // the stored pages, grown as pages come into use
-  EmsHandleState handles[kEmsHandles];
-  EmsMapping frame[kEmsPhysicalPages];
-  EmsFaults faults;
-};
-
-// The driver at power-on: present with config.emsKilobytes / 16 pages,
-// absent when that is 0.
-void EmsInit();
-
-// INT 67h: the driver's functions by AH; without a driver the interrupt
-// leaves the registers as they were.
-void EmsInterrupt(Registers& r);
 
 namespace ems {
 

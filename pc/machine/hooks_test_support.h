@@ -11,6 +11,7 @@
 #include "pc/bios/printer.h"
 #include "pc/dos/dos.h"
 #include "pc/ems/ems.h"
+#include "pc/machine/dos_state.h"
 
 namespace pc::hooks {
 

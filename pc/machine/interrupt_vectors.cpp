@@ -19,7 +19,7 @@ FarPtr VectorSlot(uint8_t vector) {
 
 // Where the runtime keeps the value of taken vector i.
 FarPtr SavedSlot(int i) {
-  return Advance(Layout().data, static_cast<uint16_t>(i * 4));
+  return Advance(M().process.layout.data, static_cast<uint16_t>(i * 4));
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ void VectorTableInit() {
 }
 
 FarPtr ProgramHandler(int i) {
-  return {Layout().imageStart.segment, static_cast<uint16_t>(0x0010 * (i + 1))};
+  return {M().process.layout.imageStart.segment, static_cast<uint16_t>(0x0010 * (i + 1))};
 }
 
 void TakeOverVectors() {

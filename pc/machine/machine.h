@@ -2,7 +2,7 @@
 // adapter and its BIOS, keyboard, console, DOS, EMS, printer). The program
 // has one; each test makes its own and binds it. The system's code reaches
 // the machine only through the routines declared here and in the other
-// headers of this folder, exactly as it would reach the real PC.
+// headers of pc/, exactly as it would reach the real PC.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "pc/posix/host_process.h"
 
 namespace pc {
 
@@ -143,17 +145,6 @@ struct ScreenView {
   uint8_t videoMode = 3;
 };
 ScreenView ViewScreen();
-
-// A host program that DOS EXEC runs for a program of the virtual PC.
-struct HostChild {
-  std::string path;                    // the host path of the program file
-  std::vector<std::string> arguments;  // split from the command tail at blanks
-  std::string workingDirectory;        // the host directory of DOS's current directory
-};
-struct HostChildEnd {
-  int startError = 0;  // 0: it ran; else the host error that kept it from starting
-  int exitCode = 0;
-};
 
 // Front ends: the points at which the program hands the host a chance to
 // present the screen and take in keys, and the running of a host child.

@@ -1,7 +1,10 @@
 // The state of the virtual PC: memory, the display adapter and its BIOS, the
 // keyboard, the console, the DOS memory arena and the program's heap and
 // exit chain, DOS, EXEC, EMS and the printer, in one plain struct per part,
-// gathered in Machine.
+// gathered in Machine. The parts' states lie here in pc/machine/ (the larger
+// ones in their own headers), below the parts' routines, which act on them;
+// the entry points that the machine's power-on, interrupts and ports call
+// are declared here.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "pc/bios/printer.h"
-#include "pc/dos/exec.h"
-#include "pc/dos/kernel.h"
-#include "pc/dos/process.h"
-#include "pc/ems/ems.h"
+#include "pc/machine/dos_state.h"
+#include "pc/machine/ems_state.h"
+#include "pc/machine/exec_state.h"
 #include "pc/machine/machine.h"
+#include "pc/machine/printer_state.h"
+#include "pc/machine/process_state.h"
 
 namespace pc {
 
@@ -61,24 +64,6 @@ struct ConsoleState {
   std::function<void(std::string_view)> stdOutSink;  // empty: standard output goes to the console
 };
 
-constexpr int kHeapBlocks = 128;
-
-// A block of the program's heap in use: offset from the heap start and size.
-struct HeapBlock {
-  uint16_t offset = 0;
-  uint16_t bytes = 0;
-};
-
-// The DOS memory arena, the program as loaded, its heap and its exit chain.
-struct ProcessState {
-  uint16_t firstMcb = 0;  // the segment of the first memory control block
-  bool loaded = false;
-  ProgramLayout layout;
-  HeapBlock heapBlocks[kHeapBlocks] = {};  // in use, in order of offset
-  int heapBlockCount = 0;
-  ExitHandler exitHandler = nullptr;
-};
-
 struct Machine {
   ~Machine();  // gives the host back the files the machine holds open
 
@@ -103,13 +88,30 @@ void KeyboardInit();                    // an empty BIOS key buffer
 void VideoInterrupt(Registers& r);      // INT 10h
 void EquipmentInterrupt(Registers& r);  // INT 11h
 void KeyboardInterrupt(Registers& r);   // INT 16h
+void PrinterInterrupt(Registers& r);    // INT 17h, the BIOS printer service
 void IdleInterrupt(Registers& r);       // INT 28h
 void DosInterrupt(Registers& r);        // INT 21h
 bool DisplayReadPort(uint16_t port, uint8_t* value);
 bool DisplayWritePort(uint16_t port, uint8_t value);
 
+// The kernel at power-on: drives from the machine's configuration, the
+// current directories (a working directory under C:'s root too deep for a
+// current directory gets a fixed disk of its own, made the current drive
+// in C:'s place), the standard devices in the system file table.
+void DosInit();
 // Closes the host descriptors of the system file table.
 void DosReleaseHostFiles();
+
+// The EMS driver at power-on: present with config.emsKilobytes / 16 pages,
+// absent when that is 0.
+void EmsInit();
+// INT 67h: the driver's functions by AH; without a driver the interrupt
+// leaves the registers as they were.
+void EmsInterrupt(Registers& r);
+
+// Hands the printer's target what the spool still holds, unless it takes
+// nothing for the time-out, and closes it.
+void PrinterRelease();
 
 // What the display shows now: the segment of the current text mode's video
 // memory and the number of text rows.

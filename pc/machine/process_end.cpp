@@ -2,6 +2,8 @@
 // install into, the normal end through it, and DOS terminate, which passes
 // it by. Both throw ProcessEnded, which the host catches.
 
+#include "pc/machine/process_end.h"
+
 #include "pc/machine/machine_state.h"
 
 namespace pc {

@@ -5,8 +5,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "pc/machine/machine.h"
+namespace pc {
+
+// A host program that DOS EXEC runs for a program of the virtual PC.
+struct HostChild {
+  std::string path;                    // the host path of the program file
+  std::vector<std::string> arguments;  // split from the command tail at blanks
+  std::string workingDirectory;        // the host directory of DOS's current directory
+};
+struct HostChildEnd {
+  int startError = 0;  // 0: it ran; else the host error that kept it from starting
+  int exitCode = 0;
+};
+
+}  // namespace pc
 
 namespace pc::host {
 

@@ -15,7 +15,6 @@
 #include "base/book_blocks.h"
 #include "base/len_string.h"
 #include "tools/bookmake/line_encoder.h"
-#include "viewer/colour_schemes.h"
 
 namespace bookmake {
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/book_blocks.h"
-#include "viewer/colour_schemes.h"
 
 namespace bookmake {
 
