@@ -35,11 +35,19 @@ uint16_t NameError(uint16_t error) {
   return error == dos::kInvalidDrive ? dos::kPathNotFound : error;
 }
 
-// The name of a file for the handle services: one that ends in a separator
-// names a directory at most, never a file.
-uint16_t ResolveFileName(std::string_view name, ResolvedName* resolved) {
-  if (!name.empty() && dos::IsPathSeparator(name.back())) return dos::kPathNotFound;
-  return ResolveDosName(name, resolved);
+// The look-up that the services by name begin with: the name resolved and,
+// unless it names a device, what the host holds there. A file's name for
+// the handle services (fileName) that ends in a separator names a directory
+// at most, never a file. Answers the resolution's error as it is: each
+// service reports it its own way.
+uint16_t LookUpName(std::string_view name, bool fileName, ResolvedName* resolved,
+                    host::PathInfo* info) {
+  if (fileName && !name.empty() && dos::IsPathSeparator(name.back())) return dos::kPathNotFound;
+  const uint16_t error = ResolveDosName(name, resolved);
+  if (error != 0) return error;
+  *info = resolved->device == DeviceKind::kNone ? host::StatPath(resolved->hostPath)
+                                                : host::PathInfo{};
+  return 0;
 }
 
 // The first free handle of the program at psp; kHandleCount when none is free.
@@ -198,12 +206,12 @@ namespace {
 // file never follows one).
 uint16_t MakeFile(std::string_view name, uint8_t attributes, bool onlyNew, uint16_t* handle) {
   ResolvedName resolved;
-  const uint16_t error = ResolveFileName(name, &resolved);
+  host::PathInfo info;
+  const uint16_t error = LookUpName(name, true, &resolved, &info);
   if (error != 0) return error == kFileNotFound ? kPathNotFound : NameError(error);
   if (resolved.device != DeviceKind::kNone)  // a device is there in every directory
     return onlyNew ? kFileExists : OpenDevice(resolved.device, kOpenReadWrite, handle);
   if ((attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0) return kAccessDenied;
-  const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
   if (onlyNew && info.kind != host::PathKind::kMissing) return kFileExists;
   if (info.kind == host::PathKind::kOther) return OpenHostOther(resolved, kOpenReadWrite, handle);
@@ -234,10 +242,10 @@ uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle) {
   access &= 0x07;
   if (access > kOpenReadWrite) return kInvalidAccess;
   ResolvedName resolved;
-  const uint16_t error = ResolveFileName(name, &resolved);
+  host::PathInfo info;
+  const uint16_t error = LookUpName(name, true, &resolved, &info);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return OpenDevice(resolved.device, access, handle);
-  const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kMissing) return kFileNotFound;
   if (info.kind == host::PathKind::kDirectory) return kAccessDenied;
   if (info.kind == host::PathKind::kOther) return OpenHostOther(resolved, access, handle);
@@ -299,10 +307,10 @@ uint16_t Write(uint16_t handle, FarPtr bytes, uint16_t count, uint16_t* done) {
 
 uint16_t Erase(std::string_view name) {
   ResolvedName resolved;
-  const uint16_t error = ResolveFileName(name, &resolved);
+  host::PathInfo info;
+  const uint16_t error = LookUpName(name, true, &resolved, &info);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return kAccessDenied;
-  const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kMissing) return kFileNotFound;
   if (info.kind != host::PathKind::kFile || !info.writable) return kAccessDenied;
   if (host::RemoveFile(resolved.hostPath) != 0) return kAccessDenied;
@@ -325,10 +333,10 @@ uint16_t Seek(uint16_t handle, uint8_t origin, int32_t offset, uint32_t* positio
 uint16_t GetAttributes(std::string_view name, uint16_t* attributes) {
   *attributes = 0;
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  host::PathInfo info;
+  const uint16_t error = LookUpName(name, false, &resolved, &info);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return kFileNotFound;
-  const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kMissing) return kFileNotFound;
   if (info.kind == host::PathKind::kDirectory) {
     *attributes = kAttrDirectory;
@@ -342,13 +350,13 @@ uint16_t GetAttributes(std::string_view name, uint16_t* attributes) {
 
 uint16_t SetAttributes(std::string_view name, uint16_t attributes) {
   ResolvedName resolved;
-  const uint16_t error = ResolveDosName(name, &resolved);
+  host::PathInfo info;
+  const uint16_t error = LookUpName(name, false, &resolved, &info);
   if (error != 0) return NameError(error);
   if (resolved.device != DeviceKind::kNone) return kFileNotFound;
   if ((attributes & (kAttrVolumeLabel | kAttrDirectory)) != 0 || attributes > 0xFF) {
     return kAccessDenied;
   }
-  const host::PathInfo info = host::StatPath(resolved.hostPath);
   if (info.kind == host::PathKind::kMissing) return kFileNotFound;
   if (info.kind != host::PathKind::kFile) return kAccessDenied;
   if (host::SetWritable(resolved.hostPath, (attributes & kAttrReadOnly) == 0) != 0) {
