@@ -9,9 +9,8 @@
 e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
 
-drive="$E2E_DIR/c"
-mkdir -p "$drive/bin"
-ln -s "$(type -P yes)" "$drive/bin/yes"
+e2e_drive_with_tools yes
+drive=$E2E_DRIVE
 cat >"$drive/bin/stubborn" <<'SH'
 #!/bin/sh
 # Ignores termination and hang-up (so does the sleep it becomes).

@@ -14,8 +14,8 @@ e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
 command -v less >/dev/null || e2e_fail "less is not installed"
 
-drive="$E2E_DIR/c"
-mkdir -p "$drive/bin"
+e2e_drive_with_tools
+drive=$E2E_DRIVE
 # The child: whatever the test wrote into child.sh for the case.
 cat >"$drive/bin/child" <<SH
 #!/bin/sh

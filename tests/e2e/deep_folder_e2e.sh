@@ -8,8 +8,8 @@
 e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
 
-mkdir -p "$E2E_DIR/c/bin"
-drive=$(cd "$E2E_DIR/c" && pwd -P) # as the host's working directory names it
+e2e_drive_with_tools
+drive=$(cd "$E2E_DRIVE" && pwd -P) # as the host's working directory names it
 rel=library/collections/2026/classics/english/nineteenth-century/novels
 rel+=/$(printf 'x%.0s' $(seq 1 $((90 - ${#rel} - 1))))
 [ ${#rel} = 90 ] || e2e_fail "the deep folder is ${#rel} characters below C:, not 90"

@@ -9,8 +9,8 @@
 e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
 
-drive="$E2E_DIR/c"
-mkdir -p "$drive/bin"
+e2e_drive_with_tools
+drive=$E2E_DRIVE
 cat >"$drive/bin/waiter" <<SH
 #!/bin/sh
 # Waits for the test, then writes the terminal's modes as it has them.

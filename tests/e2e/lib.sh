@@ -217,7 +217,7 @@ e2e_expect_page_back() {
 }
 
 # A temporary folder as drive C: (E2E_DRIVE, $E2E_DIR/c) whose BIN folder
-# holds links to the host's tools that are named.
+# holds links to the host's tools that are named (none: an empty BIN).
 e2e_drive_with_tools() {
   E2E_DRIVE="$E2E_DIR/c"
   mkdir -p "$E2E_DRIVE/bin"

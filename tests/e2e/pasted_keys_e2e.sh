@@ -28,8 +28,8 @@ e2e_wait_exit
 e2e_expect_code 0
 e2e_stop
 
-drive="$E2E_DIR/c"
-mkdir -p "$drive/bin"
+e2e_drive_with_tools
+drive=$E2E_DRIVE
 cat >"$drive/bin/reader" <<SH
 #!/bin/sh
 echo "reader waits"

@@ -9,9 +9,8 @@
 e2e_need_binary "$BOOKVIEW"
 e2e_need_binary "$BOOKMAKE"
 
-drive="$E2E_DIR/c"
-mkdir -p "$drive/bin"
-for tool in date echo; do ln -s "$(type -P "$tool")" "$drive/bin/$tool"; done
+e2e_drive_with_tools date echo
+drive=$E2E_DRIVE
 cat >"$drive/bin/modes" <<'SH'
 #!/bin/sh
 # The terminal's line mode and echo as the child finds them.
