@@ -36,8 +36,6 @@ trap 'kill_left; e2e_cleanup' EXIT
 
 swap_file="$drive/rlswap1.\$\$\$"
 
-not_running() { ! kill -0 "$1" 2>/dev/null; }
-
 # Starts the book of the child and runs it, up to the text the child shows
 # (behind its process);
 # sets viewer and child to the process ids of bookview and of the child.
@@ -65,8 +63,8 @@ while read -r child_name signal code; do
   else
     kill -s "$signal" "$viewer"
   fi
-  e2e_wait_until "the child $child_name to end after $signal" not_running "$child"
-  e2e_wait_until "bookview to end after $signal during $child_name" not_running "$viewer"
+  e2e_wait_until "the child $child_name to end after $signal" e2e_not_running "$child"
+  e2e_wait_until "bookview to end after $signal during $child_name" e2e_not_running "$viewer"
   [ -e "$swap_file" ] && e2e_fail "the swap file stayed after $signal during $child_name"
   if [ "$signal" != closed ]; then
     e2e_wait_exit

@@ -46,13 +46,12 @@ run_in_shell() {
 }
 # After Q: once bookview has gone, the shell tells its exit code.
 expect_ended() {
-  e2e_wait_until "bookview to end" not_running "$viewer"
+  e2e_wait_until "bookview to end" e2e_not_running "$viewer"
   rm -f "$E2E_DIR/ended"
   e2e_shell_line "echo \$? >ended"
   e2e_wait_until "the shell to tell the exit code" test -s "$E2E_DIR/ended"
   [ "$(cat "$E2E_DIR/ended")" = 0 ] || e2e_fail "bookview ended with exit code $(cat "$E2E_DIR/ended")"
 }
-not_running() { ! kill -0 "$1" 2>/dev/null; }
 
 e2e_start_shell
 e2e_shell_line "stty -a >stty.shell; clear"
@@ -110,8 +109,8 @@ child=$(pgrep -P "$viewer" | head -1)
 e2e_keys C-z
 expect_stopped
 e2e_shell_line "kill %1"
-e2e_wait_until "bookview to end after kill %1" not_running "$viewer"
-e2e_wait_until "the child to end after kill %1" not_running "$child"
+e2e_wait_until "bookview to end after kill %1" e2e_not_running "$viewer"
+e2e_wait_until "the child to end after kill %1" e2e_not_running "$child"
 [ "$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{alternate_on}')" = 0 ] ||
   e2e_fail "the killed job left the terminal on the alternate screen"
 e2e_stop

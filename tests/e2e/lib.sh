@@ -255,6 +255,9 @@ e2e_wait_until() {
   e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for $what"
 }
 
+# The process has ended (for e2e_wait_until).
+e2e_not_running() { ! kill -0 "$1" 2>/dev/null; }
+
 # After a child's return message: a key brings the page back, then Q ends
 # bookview with exit code 0 and the terminal given back.
 e2e_return_and_quit() {
