@@ -156,10 +156,7 @@ child_does 'echo "hello world"'
 e2e_start bash -c 'exec "$0" >out.txt' "$book"
 e2e_wait_for "Line 02 of the book"
 send_to_standard_output() {
-  e2e_keys t
-  e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
-  e2e_keys c
-  e2e_wait_for "Filename to send to:"
+  e2e_send_to_file_prompt c
   e2e_keys Enter
   e2e_wait_for "File already exists, Overwrite? (Y/N) Y"
   e2e_keys Enter

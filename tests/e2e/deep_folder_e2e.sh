@@ -43,10 +43,7 @@ e2e_start bash -c 'cd "$0" && exec "$@"' "$deep" "$book"
 e2e_wait_for "<P>rint, <T>o file,"
 
 # --- T to a relative name: the file is in the deep folder, and only there.
-e2e_keys t
-e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
-e2e_keys w
-e2e_wait_for "Filename to send to:"
+e2e_send_to_file_prompt w
 e2e_type "notes.txt"
 e2e_keys Enter
 printf '\r\n\r\nWhere am I?\r\n[X:where]Print the working directory\r\n' >"$E2E_DIR/expected.txt"

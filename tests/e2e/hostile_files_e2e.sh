@@ -96,10 +96,7 @@ mkfifo "$E2E_DIR/fifo"
 mkdir "$E2E_DIR/adir"
 start_book ""
 for name in fifo 'trail/' 'trail\' 'adir/' 'adir\'; do
-  e2e_keys t
-  e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
-  e2e_keys w
-  e2e_wait_for "Filename to send to:"
+  e2e_send_to_file_prompt w
   e2e_type "$name"
   e2e_keys Enter
   e2e_wait_for "  Cannot create $name.  Press Esc.  "

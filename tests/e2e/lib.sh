@@ -242,6 +242,15 @@ e2e_print_whole_book() {
   e2e_keys Enter
 }
 
+# T on a book that offers sending to a file, the range answered with the
+# key given (w, s or c), up to the prompt for the file's name.
+e2e_send_to_file_prompt() {
+  e2e_keys t
+  e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
+  e2e_keys "$1"
+  e2e_wait_for "Filename to send to:"
+}
+
 # Waits until the command succeeds (a file written, a process gone ...);
 # fails after the timeout, naming what it waited for.
 e2e_wait_until() {

@@ -120,10 +120,7 @@ start_book() {
 start_book "$E2E_DIR/printer.out"
 
 # --- T: the whole book to out.txt in the current directory.
-e2e_keys t
-e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
-e2e_keys w
-e2e_wait_for "Filename to send to:"
+e2e_send_to_file_prompt w
 e2e_type "out.txt"
 e2e_keys Enter
 wait_same "$E2E_DIR/out.txt" "$E2E_DIR/expected.txt"

@@ -45,10 +45,7 @@ e2e_wait_for "Run the reader"
 
 # A name of 60 characters pasted at the prompt: its first 37 make the name.
 name=$(printf 'pasted-name-%.0s' 1 2 3 4 5)
-e2e_keys t
-e2e_wait_for "<W>hole manuscript, <S>ection only, or s<C>reen only ? (or Esc) S"
-e2e_keys c
-e2e_wait_for "Filename to send to:"
+e2e_send_to_file_prompt c
 paste_text "$name"
 e2e_wait_for "Filename to send to: ${name:0:37}"
 e2e_keys Enter
