@@ -44,18 +44,6 @@ expected_print() {
 expected_print >"$E2E_DIR/expected.prn"
 want=$(stat -c %s "$E2E_DIR/expected.prn")
 
-# Waits until the file has the size of the expected stream, then compares.
-wait_same() {
-  local got=$1 deadline
-  deadline=$(e2e_deadline_ms "${2:-$E2E_TIMEOUT}")
-  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
-    [ -f "$got" ] && [ "$(stat -c %s "$got")" -ge "$want" ] && break
-    sleep 0.05
-  done
-  cmp "$got" "$E2E_DIR/expected.prn" >&2 ||
-    e2e_fail "$(basename "$got") is not the whole print stream"
-}
-
 # Starts the book with LPT1 on the target given.
 start_book() {
   E2E_ENV="BOOKVIEW_DRIVE_C=$E2E_DIR BOOKVIEW_PRINTER=$1" e2e_start "$book"
@@ -111,11 +99,11 @@ quit_book
 # it again and it holds that print's stream alone.
 start_book "$E2E_DIR/printer.out"
 e2e_print_whole_book
-wait_same "$E2E_DIR/printer.out"
+e2e_wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected.prn"
 e2e_wait_for "<P>rint, <T>o file,"
 rm "$E2E_DIR/printer.out"
 e2e_print_whole_book
-wait_same "$E2E_DIR/printer.out"
+e2e_wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected.prn"
 e2e_wait_for "<P>rint, <T>o file,"
 quit_book
 
@@ -174,7 +162,7 @@ wait_open "$reader" 0 "$fifo"
 exec 3>&-
 start_book "$fifo"
 e2e_print_whole_book
-wait_same "$E2E_DIR/slow.out" 30
+e2e_wait_same "$E2E_DIR/slow.out" "$E2E_DIR/expected.prn" 30
 e2e_wait_for "<P>rint, <T>o file,"
 quit_book
 wait "$reader"

@@ -251,6 +251,20 @@ e2e_send_to_file_prompt() {
   e2e_wait_for "Filename to send to:"
 }
 
+# Waits until the file got has the size of the file want (or more), then
+# compares the two: for a stream that a run writes piece by piece. A timeout
+# in seconds other than E2E_TIMEOUT may come third.
+e2e_wait_same() {
+  local got=$1 want=$2 size deadline
+  size=$(stat -c %s "$want")
+  deadline=$(e2e_deadline_ms "${3:-$E2E_TIMEOUT}")
+  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
+    [ -f "$got" ] && [ "$(stat -c %s "$got")" -ge "$size" ] && break
+    sleep 0.05
+  done
+  cmp "$got" "$want" >&2 || e2e_fail "$(basename "$got") differs from the expected stream $(basename "$want")"
+}
+
 # Waits until the command succeeds (a file written, a process gone ...);
 # fails after the timeout, naming what it waited for.
 e2e_wait_until() {

@@ -85,17 +85,6 @@ expected_print() {
 expected_file >"$E2E_DIR/expected.txt"
 expected_print >"$E2E_DIR/expected.prn"
 
-# Waits until the file has the size of the expected one, then compares.
-wait_same() {
-  local got=$1 want=$2 deadline
-  deadline=$(e2e_deadline_ms "$E2E_TIMEOUT")
-  while [ "$(e2e_now_ms)" -le "$deadline" ]; do
-    [ -f "$got" ] && [ "$(stat -c %s "$got")" = "$(stat -c %s "$want")" ] && break
-    sleep 0.05
-  done
-  cmp "$got" "$want" >&2 || e2e_fail "$(basename "$got") differs from the expected stream"
-}
-
 # Q, the end with exit code 0, and the pane gone.
 quit_book() {
   e2e_keys q
@@ -123,16 +112,16 @@ start_book "$E2E_DIR/printer.out"
 e2e_send_to_file_prompt w
 e2e_type "out.txt"
 e2e_keys Enter
-wait_same "$E2E_DIR/out.txt" "$E2E_DIR/expected.txt"
+e2e_wait_same "$E2E_DIR/out.txt" "$E2E_DIR/expected.txt"
 e2e_wait_for "<P>rint, <T>o file,"
 
 # --- P: the whole book on the Epson printer; a second print is appended.
 e2e_print_whole_book
-wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected.prn"
+e2e_wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected.prn"
 e2e_wait_for "<P>rint, <T>o file,"
 cat "$E2E_DIR/expected.prn" "$E2E_DIR/expected.prn" >"$E2E_DIR/expected-twice.prn"
 e2e_print_whole_book
-wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected-twice.prn"
+e2e_wait_same "$E2E_DIR/printer.out" "$E2E_DIR/expected-twice.prn"
 e2e_wait_for "<P>rint, <T>o file,"
 quit_book
 
