@@ -59,18 +59,13 @@ e2e_wait_for "<P>rint, <T>o file,"
 
 # --- X: the program runs in the deep folder, the swap file beside it.
 e2e_keys x
-e2e_wait_for "Press any key to return to text viewer"
+e2e_wait_for "$E2E_RETURN"
 e2e_expect_row 1 "Executing WHERE"
 e2e_tmux capture-pane -p -J -t "$E2E_TARGET" | sed "s/ *$//" | grep -qxF -- "$deep" ||
   e2e_fail "the program did not print the deep folder $deep"
 [ "$(cat "$log")" = "$(printf 'cwd=%s\nswap in cwd' "$deep")" ] ||
   e2e_fail "the program's working directory and swap file: $(cat "$log")"
-e2e_keys Space
-e2e_wait_gone "Press any key to return to text viewer"
-e2e_wait_for "<P>rint, <T>o file,"
-e2e_keys q
-e2e_wait_exit
-e2e_expect_code 0
+e2e_return_and_quit
 left=$(find "$E2E_DIR" -iname 'rlswap*')
 [ -z "$left" ] || e2e_fail "swap file left behind: $left"
 e2e_pass "T, the program's folder and the swap file follow a folder 90 characters deep"

@@ -57,22 +57,15 @@ quit_book() {
   e2e_stop
 }
 
-# Waits until process $1 has the file $3 open as descriptor $2.
-wait_open() {
-  local deadline
-  deadline=$(e2e_deadline_ms "$E2E_TIMEOUT")
-  until [ "$(readlink "/proc/$1/fd/$2" 2>/dev/null)" = "$3" ]; do
-    [ "$(e2e_now_ms)" -le "$deadline" ] || e2e_fail "process $1 did not open $3"
-    sleep 0.05
-  done
-}
+# Process $1 has the file $3 open as descriptor $2.
+has_open() { [ "$(readlink "/proc/$1/fd/$2" 2>/dev/null)" = "$3" ]; }
 
 # A printer that holds the FIFO open and never reads it: its process id in
 # holder once the FIFO is open.
 hold_fifo() {
   sleep 100000 3<>"$1" &
   holder=$!
-  wait_open "$holder" 3 "$1"
+  e2e_wait_until "the printer to hold $1 open" has_open "$holder" 3 "$1"
 }
 holder="" reader=""
 fifo="$E2E_DIR/printer.fifo"
@@ -158,7 +151,7 @@ exec 3<>"$fifo"
   done
 ) <"$fifo" 3>&- &
 reader=$!
-wait_open "$reader" 0 "$fifo"
+e2e_wait_until "the slow printer to open $fifo" has_open "$reader" 0 "$fifo"
 exec 3>&-
 start_book "$fifo"
 e2e_print_whole_book

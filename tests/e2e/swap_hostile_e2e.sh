@@ -37,12 +37,7 @@ e2e_keys Down Enter
 e2e_wait_for "$E2E_RETURN"
 e2e_expect_row 1 "Executing ECHO"
 e2e_expect_row 2 "Hello from echo, a program that bookview ran."
-e2e_keys Space
-e2e_wait_gone "$E2E_RETURN"
-e2e_wait_for "Say hello with echo"
-e2e_keys q
-e2e_wait_exit
-e2e_expect_code 0
+e2e_return_and_quit
 e2e_stop
 
 # A script whose interpreter is missing, and a program whose full DOS path
