@@ -65,9 +65,7 @@ expect_page_after_keys() {
   e2e_wait_gone "$E2E_RETURN"
   e2e_wait_for "Line 02 of the book"
   e2e_keys Down Down NPage Up
-  e2e_wait_for "Line 25 of the book"
-  sleep 0.3
-  [ "$(e2e_capture_colours)" = "$page" ] || e2e_fail "the page is not the same after a child that $1"
+  e2e_wait_until "the page after a child that $1 to be the one before" e2e_screen_is "$page"
 }
 
 # The shell's screen holds a line of its own before bookview starts; after
@@ -76,8 +74,10 @@ expect_page_after_keys() {
 e2e_start bash -c 'echo "shell-screen-mark"; "$0"; echo "ready-for-paste"; IFS= read -r line; printf "%s" "$line" >pasted.txt' "$book"
 e2e_wait_for "Line 02 of the book"
 e2e_keys Down Down NPage Up
-e2e_wait_for "Line 25 of the book"
-sleep 0.3
+# The page after the last key (Up: line 25 on row 3, no longer on row 2),
+# down to its bottom bar, the last row drawn.
+e2e_wait_row 3 "Line 25 of the book, with words to fill the row"
+e2e_wait_for " L:   46 "
 page=$(e2e_capture_colours)
 expect_flags "$DRAWING" "before any child"
 

@@ -79,9 +79,7 @@ page=$(e2e_capture_colours)
 kill -s TSTP "$viewer"
 expect_stopped
 e2e_shell_line "fg"
-e2e_wait_for "Run waiter"
-sleep 0.3
-[ "$(e2e_capture_colours)" = "$page" ] || e2e_fail "the page is not repainted after Ctrl-Z and fg"
+e2e_wait_until "the page to be repainted after Ctrl-Z and fg" e2e_screen_is "$page"
 e2e_keys q
 expect_ended
 

@@ -211,9 +211,7 @@ e2e_run_date_entry() {
 e2e_expect_page_back() {
   e2e_keys Space
   e2e_wait_gone "$E2E_RETURN"
-  e2e_wait_for "Show today's date"
-  sleep 0.3
-  [ "$(e2e_capture_colours)" = "$E2E_PAGE" ] || e2e_fail "the page did not come back as it was$1"
+  e2e_wait_until "the page to come back as it was${1:-}" e2e_screen_is "$E2E_PAGE"
 }
 
 # A temporary folder as drive C: (E2E_DRIVE, $E2E_DIR/c) whose BIN folder
@@ -277,6 +275,11 @@ e2e_wait_until() {
   done
   e2e_fail "timed out after ${E2E_TIMEOUT}s waiting for $what"
 }
+
+# The screen with its colours is the one given (an e2e_capture_colours of
+# before), for e2e_wait_until: a screen is presented in pieces that tmux
+# may take in one by one.
+e2e_screen_is() { [ "$(e2e_capture_colours)" = "$1" ]; }
 
 # The process has ended (for e2e_wait_until).
 e2e_not_running() { ! kill -0 "$1" 2>/dev/null; }
