@@ -47,14 +47,20 @@ expect_flags() {
   [ "$got" = "$1" ] || e2e_fail "$2: the terminal is in '$got', expected '$1'"
 }
 
-# Row n holds the text (the size notice, whatever its words).
+# Row n holds the text, or no longer does (the size notice, whatever its words).
 row_holds() { e2e_row "$1" | grep -qF -- "$2"; }
+row_lacks() { ! row_holds "$@"; }
 
-# X runs the child from the top of the book, up to the return message.
+# X runs the child from the top of the book, up to the return message; with
+# a text and a key, the key goes to the child once it shows the text.
 run_child() {
   e2e_keys Home
   e2e_wait_for "Line 02 of the book"
   e2e_keys x
+  if [ $# -eq 2 ]; then
+    e2e_wait_for "$1"
+    e2e_keys "$2"
+  fi
   e2e_wait_for "$E2E_RETURN"
 }
 
@@ -84,15 +90,7 @@ expect_flags "$DRAWING" "before any child"
 # less leaves the alternate screen when it ends (rmcup); the return message
 # must come on the viewer's screen, not on the shell's.
 child_does 'exec less notes.txt'
-run_child_less() {
-  e2e_keys Home
-  e2e_wait_for "Line 02 of the book"
-  e2e_keys x
-  e2e_wait_for "notes-line-1"
-  e2e_keys q
-  e2e_wait_for "$E2E_RETURN"
-}
-run_child_less
+run_child "notes-line-1" q
 expect_flags "$DRAWING" "after less"
 e2e_capture | grep -qF "shell-screen-mark" && e2e_fail "the return message is on the shell's screen after less"
 expect_page_after_keys "was less"
@@ -105,6 +103,7 @@ e2e_expect_row 2 "child-output-line"
 e2e_tmux resize-window -t e2e -x 80 -y 10
 e2e_wait_until "the size notice on row 10" row_holds 10 25
 e2e_tmux resize-window -t e2e -x 80 -y 25
+e2e_wait_until "the size notice to go from row 10" row_lacks 10 25
 e2e_wait_for "$E2E_RETURN"
 e2e_expect_row 1 "Executing CHILD"
 e2e_expect_row 2 "child-output-line"
