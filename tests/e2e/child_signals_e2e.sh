@@ -22,12 +22,8 @@ SH
 chmod +x "$drive/bin/stubborn"
 E2E_ENV="BOOKVIEW_DRIVE_C=$drive BOOKVIEW_EMS_KB=0 PATH=$drive/bin:/usr/bin:/bin"
 
-book_for() {
-  printf '%s\n' ".title Signals" ".output none" "[X:$1]Run $1" >"$E2E_DIR/$1.book"
-  "$BOOKMAKE" "$E2E_DIR/$1.book" "$BOOKVIEW" "$E2E_DIR/book-$1" || e2e_fail "bookmake could not write the book"
-}
-book_for yes
-book_for stubborn
+e2e_program_book yes Signals
+e2e_program_book stubborn Signals
 
 # Children left behind by a failing run must not outlive the test.
 left=()

@@ -25,11 +25,8 @@ kill -STOP $$
 echo "child continued"
 SH
 chmod +x "$drive/bin/waiter" "$drive/bin/stopper"
-for name in waiter stopper; do
-  printf '%s\n' ".title Job control" ".output none" "[X:$name]Run $name" >"$E2E_DIR/$name.book"
-  "$BOOKMAKE" "$E2E_DIR/$name.book" "$BOOKVIEW" "$E2E_DIR/book-$name" ||
-    e2e_fail "bookmake could not write the book"
-done
+e2e_program_book waiter "Job control"
+e2e_program_book stopper "Job control"
 settings="BOOKVIEW_DRIVE_C=$drive PATH=$drive/bin:/usr/bin:/bin"
 
 # Waits until the shell took the terminal back from a stopped bookview.

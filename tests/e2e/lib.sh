@@ -223,6 +223,13 @@ e2e_drive_with_tools() {
   for tool in "$@"; do ln -s "$(type -P "$tool")" "$E2E_DRIVE/bin/$tool"; done
 }
 
+# A bookview of its own, $E2E_DIR/book-NAME, whose book (titled as given,
+# with no output) is the one program entry "Run NAME" of the program NAME.
+e2e_program_book() {
+  printf '%s\n' ".title $2" ".output none" "[X:$1]Run $1" >"$E2E_DIR/$1.book"
+  "$BOOKMAKE" "$E2E_DIR/$1.book" "$BOOKVIEW" "$E2E_DIR/book-$1" || e2e_fail "bookmake could not write the book"
+}
+
 # P on a book that offers printing: the Epson printer, the whole book, page
 # length 66, no pause, no alternative line drawing characters; the print
 # starts with the last Enter.
