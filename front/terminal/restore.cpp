@@ -1,6 +1,7 @@
 // Giving the host terminal back at every end of the process. The signal
 // handlers use only async-signal-safe calls: write(2) of a sequence prepared
-// beforehand and tcsetattr(3) with the modes saved before the display started.
+// beforehand, tcsetattr(3) with the modes saved before the display started,
+// the signal mask, kill(2) for a host child that must end too, and raise(3).
 
 #include "front/terminal/restore.h"
 

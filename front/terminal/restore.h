@@ -9,8 +9,10 @@ namespace pc::host {
 // changes them, so that a signal handler can put them back.
 void RestoreSaveModes(int fd);
 
-// The escape sequence (normal attributes, cursor shown, keypad off, normal
-// screen, the Alt key mode as it was) that gives the terminal back; copied.
+// The escape sequence (normal attributes, cursor shown, the modes a child
+// may have left set put back as the user's terminal has them, keypad off,
+// normal screen, the Alt key mode as it was) that gives the terminal back;
+// copied.
 void RestoreSetSequence(const char* sequence);
 
 // Puts the terminal back at once with async-signal-safe calls only (in the
