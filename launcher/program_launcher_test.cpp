@@ -422,9 +422,9 @@ TEST_F(LauncherTest, ALongPathRunsUnswappedAndATooLongOneNotAtAll) {
 }
 
 TEST_F(LauncherTest, NamesAreExpandedAndVariablesLookedUpAsTheRuntimeDoes) {
-  EXPECT_EQ(ToStd(GetEnv(MakeLen("path"))), "C:\\BIN");
-  EXPECT_EQ(ToStd(GetEnv(MakeLen("home"))), "/root");
-  EXPECT_EQ(ToStd(GetEnv(MakeLen("PAT"))), "");
+  EXPECT_EQ(EnvironmentValue(MakeLen("path")), "C:\\BIN");
+  EXPECT_EQ(EnvironmentValue(MakeLen("home")), "/root");
+  EXPECT_EQ(EnvironmentValue(MakeLen("PAT")), "");
   fs::create_directories(drives.A("Games"));
   ASSERT_EQ(ChangeDirectory(MakeLen("C:\\WORK")), 0);
   ASSERT_EQ(pc::dos::ChangeDirectory("A:\\GAMES"), 0);
