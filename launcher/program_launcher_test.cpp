@@ -127,6 +127,17 @@ TEST_F(LauncherTest, TheProgramIsFoundAsNamedElseAlongPathComBeforeExe) {
   for (const Case& c : cases) EXPECT_EQ(SwappedPath(c.name), c.path) << c.name;
 }
 
+// PATH is searched whole, however long: here its DOS form has over 400
+// characters, the program's folder last.
+TEST_F(LauncherTest, TheWholeOfALongPathIsSearched) {
+  std::string dirs;
+  for (int i = 10; i < 40; ++i) dirs += drives.C("Far/Folder" + std::to_string(i)).string() + ":";
+  Start(true, true, 'C', dirs + drives.C("Bin").string());
+  ASSERT_GT(EnvironmentValue(MakeLen("path")).size(), 400u);
+  TempDrives::Write(drives.C("Bin/LAST.COM"), "last on the path");
+  EXPECT_EQ(SwappedPath("LAST"), "C:\\BIN\\LAST.COM");
+}
+
 TEST_F(LauncherTest, AnEmptyNameRunsNothingAndLooksAtNoSwapFile) {
   Dated(drives.C("rlswap1.$$$"), 3, 10);  // fresh: would raise the digit
   launch.execStatus = 0;
@@ -422,9 +433,9 @@ TEST_F(LauncherTest, ALongPathRunsUnswappedAndATooLongOneNotAtAll) {
 }
 
 TEST_F(LauncherTest, NamesAreExpandedAndVariablesLookedUpAsTheRuntimeDoes) {
-  EXPECT_EQ(ToStd(GetEnv(MakeLen("path"))), "C:\\BIN");
-  EXPECT_EQ(ToStd(GetEnv(MakeLen("home"))), "/root");
-  EXPECT_EQ(ToStd(GetEnv(MakeLen("PAT"))), "");
+  EXPECT_EQ(EnvironmentValue(MakeLen("path")), "C:\\BIN");
+  EXPECT_EQ(EnvironmentValue(MakeLen("home")), "/root");
+  EXPECT_EQ(EnvironmentValue(MakeLen("PAT")), "");
   fs::create_directories(drives.A("Games"));
   ASSERT_EQ(ChangeDirectory(MakeLen("C:\\WORK")), 0);
   ASSERT_EQ(pc::dos::ChangeDirectory("A:\\GAMES"), 0);

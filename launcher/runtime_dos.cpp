@@ -59,10 +59,6 @@ std::string EnvironmentValue(const LenString& name) {
   return std::string();
 }
 
-LenString GetEnv(const LenString& name) {
-  return MakeLen(EnvironmentValue(name));
-}
-
 uint16_t FindFirstEntry(const LenString& name, uint8_t attributes, FoundEntry* entry) {
   *entry = FoundEntry{};
   pc::dos::SetDta(LauncherRecord(kFoundEntryRecord));

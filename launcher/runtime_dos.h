@@ -12,11 +12,9 @@
 
 namespace launcher {
 
-// The value of the environment variable name (asked in any case, matched
-// in upper case); empty when there is none. EnvironmentValue gives the
-// whole of it, whatever its length; GetEnv its first 255 characters.
+// The whole value of the environment variable name, whatever its length
+// (asked in any case, matched in upper case); empty when there is none.
 std::string EnvironmentValue(const LenString& name);
-LenString GetEnv(const LenString& name);
 
 // The directory entry of the last look-up.
 struct FoundEntry {

@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -280,15 +279,18 @@ TEST_F(PrinterTest, AWaitingWriteLetsKeysInAndKeepsItsBytes) {
   EXPECT_TRUE(Ready());
 
   // Bytes spooled for a printer that takes nothing at the end: the end
-  // waits for the time-out at most.
+  // waits for the time-out at most, then gives up what is spooled, while
+  // the printer still holds its reader open.
   M().printer.faults.timeoutMs = 200;
-  for (int i = 0; i < 100 && M().printer.spooled == 0; ++i)
+  size_t printed = 0;
+  for (int i = 0; i < 100 && M().printer.spooled == 0; ++i) {
     ASSERT_EQ(Print(std::string(1000, 'z')), 0);
+    printed += 1000;
+  }
   EXPECT_GT(M().printer.spooled, 0u);
-  const auto start = std::chrono::steady_clock::now();
   SetFrontEnd(nullptr);
   machine.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_LT(ReadAll(reader).size(), printed);
   close(reader);
 }
 

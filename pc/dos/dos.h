@@ -84,7 +84,8 @@ constexpr uint16_t kStdPrn = 4;
 // Files and devices by handle.
 uint16_t Create(std::string_view name, uint8_t attributes, uint16_t* handle);  // 3Ch
 // Creates a file that is not there yet: kFileExists when the name is taken
-// (by a file, a directory, a link or a device), and nothing is opened.
+// (by a file, a link or a device), kAccessDenied for a directory, and
+// nothing is opened.
 uint16_t CreateNew(std::string_view name, uint8_t attributes, uint16_t* handle);        // 5Bh
 uint16_t Open(std::string_view name, uint8_t access, uint16_t* handle);                 // 3Dh
 uint16_t Close(uint16_t handle);                                                        // 3Eh

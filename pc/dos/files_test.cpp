@@ -296,13 +296,36 @@ TEST_F(DosFilesTest, AttributesTheHostCannotKeepAreKeptByTheMachine) {
   EXPECT_EQ(dos::SetAttributes("guide.txt", dos::kAttrDirectory), dos::kAccessDenied);
 }
 
+// A hidden create never reaches another file through its name: not through
+// a symbolic link, nor through another name of the file (a hard link). A
+// plain file of the program's own with no other name is taken over: emptied
+// and made private.
 TEST_F(DosFilesTest, AHiddenFileIsNeverCreatedThroughALinkAtItsName) {
-  WriteHostFile("victim.txt", "precious");
-  fs::create_symlink(root / "victim.txt", root / "Books" / "planted.$$$");
+  const fs::path victim = root / "victim.txt";
+  const fs::path planted = root / "Books" / "planted.$$$";
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard" : "symbolic");
+    WriteHostFile("victim.txt", "precious");
+    fs::permissions(victim, fs::perms(0644));
+    if (hard) {
+      fs::create_hard_link(victim, planted);
+    } else {
+      fs::create_symlink(victim, planted);
+    }
+    uint16_t h = 0;
+    EXPECT_EQ(dos::Create("planted.$$$", dos::kAttrHidden | dos::kAttrSystem, &h),
+              dos::kAccessDenied);
+    EXPECT_EQ(HostFile("victim.txt"), "precious");
+    EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0644));
+    fs::remove(planted);
+  }
+  WriteHostFile("Books/planted.$$$", "an earlier run's");
+  fs::permissions(planted, fs::perms(0644));
   uint16_t h = 0;
-  EXPECT_EQ(dos::Create("planted.$$$", dos::kAttrHidden | dos::kAttrSystem, &h),
-            dos::kAccessDenied);
-  EXPECT_EQ(HostFile("victim.txt"), "precious");
+  ASSERT_EQ(dos::Create("planted.$$$", dos::kAttrHidden | dos::kAttrSystem, &h), 0);
+  ASSERT_EQ(dos::Close(h), 0);
+  EXPECT_EQ(HostFile("Books/planted.$$$"), "");
+  EXPECT_EQ(fs::status(planted).permissions(), fs::perms(0600));
 }
 
 // Create new takes only a name that nothing holds: a file there (another

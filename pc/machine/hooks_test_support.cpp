@@ -2,7 +2,6 @@
 // machine's state.
 #include "pc/machine/hooks_test_support.h"
 
-#include "pc/dos/kernel.h"
 #include "pc/machine/machine_state.h"
 
 namespace pc::hooks {

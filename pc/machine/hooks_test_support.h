@@ -8,10 +8,9 @@
 
 #include <cstdint>
 
-#include "pc/bios/printer.h"
-#include "pc/dos/dos.h"
-#include "pc/ems/ems.h"
 #include "pc/machine/dos_state.h"
+#include "pc/machine/ems_state.h"
+#include "pc/machine/printer_state.h"
 
 namespace pc::hooks {
 

@@ -98,7 +98,7 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
     case OpenKind::kCreatePrivate:
-      flags |= O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;  // truncated once checked
+      flags |= O_RDWR | O_CREAT | O_NOFOLLOW;  // truncated once checked
       mode = 0600;
       break;
     case OpenKind::kCreateNew:
@@ -119,35 +119,21 @@ int OpenFile(const std::string& path, OpenKind kind, int* fd) {
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
   const int opened = ::open(path.c_str(), flags, mode);
   if (opened < 0) return errno;
-  if (kind != OpenKind::kAppend && kind != OpenKind::kCreatePrivate) {
+  if (kind != OpenKind::kAppend) {
     // What the name turned out to be once open: only a plain file is taken,
-    // and reads and writes of it wait as usual.
+    // and reads and writes of it wait as usual. A private create takes over
+    // only a file of ours with no other name: a hard link planted at the name
+    // would let the truncation reach another file. An existing file keeps
+    // its old permissions: make it private too.
+    const bool takeOver = kind == OpenKind::kCreatePrivate;
     struct stat openedInfo {};
     int error = 0;
     if (::fstat(opened, &openedInfo) != 0) {
       error = errno;
-    } else if (!S_ISREG(openedInfo.st_mode)) {
+    } else if (!S_ISREG(openedInfo.st_mode) ||
+               (takeOver && (openedInfo.st_nlink != 1 || openedInfo.st_uid != ::geteuid()))) {
       error = EACCES;
-    } else if (::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
-      error = errno;
-    }
-    if (error != 0) {
-      ::close(opened);
-      return error;
-    }
-  }
-  if (kind == OpenKind::kCreatePrivate) {
-    // Only a plain file of ours with no other name is taken over: a hard
-    // link planted at the name would let the truncation reach another
-    // file. An existing file keeps its old permissions: make it private too.
-    struct stat openedInfo {};
-    int error = 0;
-    if (::fstat(opened, &openedInfo) != 0) {
-      error = errno;
-    } else if (!S_ISREG(openedInfo.st_mode) || openedInfo.st_nlink != 1 ||
-               openedInfo.st_uid != ::geteuid()) {
-      error = EACCES;
-    } else if (::fchmod(opened, 0600) != 0 || ::ftruncate(opened, 0) != 0 ||
+    } else if ((takeOver && (::fchmod(opened, 0600) != 0 || ::ftruncate(opened, 0) != 0)) ||
                ::fcntl(opened, F_SETFL, ::fcntl(opened, F_GETFL) & ~O_NONBLOCK) != 0) {
       error = errno;
     }
